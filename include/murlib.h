@@ -1,0 +1,246 @@
+/*
+ * murlib: the painting engine of a desktop paint program.
+ *
+ * One process-wide document of up to 64 layer slots stored at 16 bits per
+ * channel (RGBA64: red, green, blue, alpha as little-endian uint16, not
+ * premultiplied). Every function works on that one document; there are no
+ * handles. All calls are made from one thread, one at a time.
+ *
+ * Pixel exchange: RGBA32 (r, g, b, a bytes), RGB24 (r, g, b), BGR24 for
+ * MUR_Load, RGBA64 for full precision. 8-bit to 16-bit is v * 256, 16-bit to
+ * 8-bit is v >> 8. Strides are in bytes unless a function says otherwise.
+ *
+ * Failures inside an operation are never returned as codes: the operation
+ * stores a fixed text ("CreateImage Excpt", ...) that MUR_GetLastError reads,
+ * and returns with the state as far as it got. Null pointers, empty slots,
+ * slot numbers outside 0-63 and unknown mode names make a call do nothing
+ * (returning 0 where it has a result).
+ */
+#ifndef MURLIB_H
+#define MURLIB_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(MURLIB_BUILDING)
+#define MUR_API __attribute__((visibility("default")))
+#else
+#define MUR_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Document lifecycle, last error, host memory ---------------------- */
+
+/* Creates the document: width and height outside 0-10000 become 100. */
+MUR_API void MUR_CreateImage(void *hostWindow, int32_t width, int32_t height,
+                             int32_t maxBrushSize, int32_t reserved);
+/* Re-creates every document- and brush-sized buffer; keeps the layers. */
+MUR_API void MUR_NewSize(void *hostWindow, int32_t width, int32_t height,
+                         int32_t maxBrushSize, int32_t reserved);
+/* Releases every buffer of the document, the layers included. */
+MUR_API void MUR_DeleteImage(void);
+/* Stores at most 511 characters of text; null or "" clears. */
+MUR_API void MUR_SetLastError(const char *text);
+MUR_API const char *MUR_GetLastError(void);
+MUR_API void *MUR_Alloc(int32_t size);
+MUR_API void MUR_Free(void *block);
+MUR_API void MUR_Memcpy(void *dst, const void *src, int32_t count);
+MUR_API void *BankAdrs(void *pointer);
+
+/* Extension: there is no system window on Linux; the host reports a display
+ * or system change (resolution, settings, resume) through this call. */
+MUR_API void MUR_NotifyDisplayChanged(void);
+/* Reads and clears the display-changed flag. */
+MUR_API int32_t MUR_IsDisplayChanged(void);
+
+/* ---- Layers ------------------------------------------------------------ */
+
+MUR_API int32_t MUR_CreateLayer(int32_t slot, int32_t width, int32_t height);
+MUR_API void MUR_DeleteLayer(int32_t slot);
+MUR_API void MUR_SetLayer(int32_t slot);
+MUR_API int32_t MUR_GetLayerNum(void);
+MUR_API int32_t MUR_GetLayerCount(void);
+MUR_API void MUR_SetLayerOptions(int32_t slot, int32_t visible, int32_t alphaLocked,
+                                 int32_t opacityPercent, const char *modeName);
+MUR_API void MUR_SwapLayers(int32_t slotA, int32_t slotB);
+MUR_API void MUR_GetLayerData(void *dst, int32_t slot);
+MUR_API void MUR_SetLayerData(const void *src, int32_t slot);
+MUR_API void MUR_CopyLayerData(int32_t srcSlot, int32_t dstSlot);
+MUR_API void MUR_FindDataExtentsLayer(int32_t slot, int32_t *left, int32_t *top,
+                                      int32_t *right, int32_t *bottom);
+MUR_API void MUR_SetAlphaLayerOpacity(int32_t opacityPercent);
+
+/* Texture plane made from a texture layer (mode "Texturize3"). */
+MUR_API void MUR_CreateTexture(int32_t slot);
+MUR_API void MUR_DeleteTexture(void);
+
+/* ---- Merging ----------------------------------------------------------- */
+
+MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);
+MUR_API void MUR_MergeLayerIntoRect(int32_t slot, void *rgba64, int32_t x, int32_t y,
+                                    int32_t width, int32_t height);
+MUR_API void MUR_MergeLayerInto(int32_t slot, void *rgba64);
+MUR_API void MUR_MergeRect(void *rgba64, int32_t x, int32_t y, int32_t width, int32_t height);
+MUR_API void MUR_Merge(void *rgba64);
+MUR_API void MUR_MergePaintLayer(int32_t slot);
+MUR_API int32_t MUR_GetColorAtMerged(int32_t x, int32_t y);
+
+/* ---- Pixel loads ------------------------------------------------------- */
+
+MUR_API void MUR_LoadRGBA32Layer(const void *rgba32, int32_t stride, int32_t slot, int32_t x,
+                                 int32_t y, int32_t width, int32_t height, int32_t masked);
+MUR_API void MUR_LoadRGBA32(const void *rgba32, int32_t stride, int32_t masked);
+MUR_API void MUR_LoadRGBA32Into(const void *rgba32, int32_t stride, int32_t slot, int32_t x,
+                                int32_t y, int32_t width, int32_t height);
+MUR_API void MUR_LoadRGB24(const void *rgb24, int32_t stride, int32_t masked);
+MUR_API void MUR_LoadRGB24ToAlpha(const void *rgb24, int32_t stride, int32_t masked);
+MUR_API void MUR_Load(const void *bgr24, int32_t stride, int32_t width, int32_t height);
+MUR_API void MUR_SetRGBA64Layer(const void *rgba64, int32_t stride, int32_t slot);
+MUR_API void MUR_LoadRGBA32Layer_BAD(void *rgba32, int32_t stride, int32_t slot, int32_t width,
+                                     int32_t height, int32_t masked);
+
+/* ---- Pixel gets -------------------------------------------------------- */
+
+MUR_API void MUR_GetRGB24(void *rgb24, int32_t stride);
+MUR_API void MUR_GetRGB24Layer(void *rgb24, int32_t stride, int32_t slot);
+MUR_API void MUR_GetRGB24FromAlpha(void *rgb24, int32_t stride);
+MUR_API void MUR_GetRGBA32(void *rgba32, int32_t stride);
+MUR_API void MUR_GetRGBA32Layer(void *rgba32, int32_t stride, int32_t slot);
+MUR_API void MUR_GetRGBA64Layer(void *rgba64, int32_t stride, int32_t slot);
+MUR_API void MUR_GetRGBA64LayerRect(void *rgba64, int32_t stride, int32_t slot, int32_t x,
+                                    int32_t y, int32_t width, int32_t height);
+
+/* ---- Converting host buffers ------------------------------------------- */
+
+MUR_API void MUR_GetRGB24FromRGBA64Rect(void *dst, int32_t dstStride, const void *src,
+                                        int32_t srcStride, int32_t x, int32_t y,
+                                        int32_t width, int32_t height);
+MUR_API void MUR_GetRGB24FromRGBA64(void *dst, int32_t dstStride, const void *src,
+                                    int32_t srcStride);
+MUR_API void MUR_GetRGBA32FromRGBA64Rect(void *dst, int32_t dstStride, const void *src,
+                                         int32_t srcStride, int32_t x, int32_t y,
+                                         int32_t width, int32_t height);
+MUR_API void MUR_GetRGBA32FromRGBA64(void *dst, int32_t dstStride, int32_t width,
+                                     int32_t height, const void *src, int32_t srcStride);
+/* srcStridePixels counts RGBA64 pixels; dst is packed. */
+MUR_API void MUR_RGBA64RectToRGBA32(const void *src, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t srcStridePixels, int32_t reserved,
+                                    void *dst);
+MUR_API void MUR_RGBA64RectToRGBA24(const void *src, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t srcStridePixels, int32_t reserved,
+                                    void *dst);
+MUR_API void MUR_SetPixelRGB24(void *rgb24, int32_t stride, int32_t x, int32_t y, int32_t red,
+                               int32_t green, int32_t blue);
+
+/* ---- Clearing ---------------------------------------------------------- */
+
+MUR_API void MUR_Clear(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+MUR_API void MUR_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+MUR_API void MUR_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+MUR_API void MUR_ClearRGBA64(void *rgba64, int32_t stride, int32_t red, int32_t green,
+                             int32_t blue, int32_t alpha);
+MUR_API void MUR_ClearRGBA32(void *rgba32, int32_t stride, int32_t red, int32_t green,
+                             int32_t blue, int32_t alpha);
+MUR_API void MUR_ClearRGBA32Buf(void *rgba32, int32_t width, int32_t height, int32_t red,
+                                int32_t green, int32_t blue, int32_t alpha);
+
+/* ---- Single pixels ----------------------------------------------------- */
+
+MUR_API int32_t MUR_GetRed64(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetGreen64(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetBlue64(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetAlpha64(int32_t x, int32_t y);
+/* (R << 24) | (G << 16) | (B << 8) | A; x and y are clamped into the document. */
+MUR_API int32_t MUR_GetRGBAAt(int32_t x, int32_t y, const void *rgba64);
+MUR_API int32_t MUR_GetRGBAAtSurface(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetRGBAAtUnderLayer(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetRGBAAtLayer(int32_t x, int32_t y, int32_t slot);
+MUR_API int32_t MUR_GetRGBAAtTrace(int32_t x, int32_t y);
+/* (A << 24) | (R << 16) | (G << 8) | B; 0xFFFFFF outside the document. */
+MUR_API int32_t MUR_GetColorAt(int32_t x, int32_t y, const void *rgba64);
+MUR_API int32_t MUR_GetColorAtSurface(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetColorAtUnderLayer(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetColorAtLayer(int32_t x, int32_t y, int32_t slot);
+MUR_API int32_t MUR_GetColorAtTrace(int32_t x, int32_t y);
+MUR_API int32_t MUR_GetColorAtHistory(int32_t x, int32_t y);
+
+/* ---- Alpha weighting by mask and texture ------------------------------- */
+
+MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);
+
+/* ---- View -------------------------------------------------------------- */
+
+/* Writes blue, green, red rows; a negative stride fills a bottom-up bitmap. */
+MUR_API void MUR_Render(void *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
+                        int32_t height);
+MUR_API void MUR_SetScale(int32_t magnification, float reduction);
+MUR_API void MUR_SetOffset(int32_t x, int32_t y);
+MUR_API void MUR_SetViewSize(int32_t width, int32_t height);
+MUR_API void MUR_SetTracingMode(int32_t flag);
+MUR_API void MUR_DisplayMask(int32_t flag);
+MUR_API void MUR_EnableMask(int32_t flag);
+MUR_API void MUR_SetGridSpacing(int32_t spacing);
+MUR_API void MUR_SetGrid(int32_t spacing);
+/* No window system on Linux: both do nothing and return 0. */
+MUR_API int32_t MUR_SetWindowRedraw(void *window, int32_t flag);
+MUR_API int32_t MUR_RedrawWindow(void *window);
+
+/* ---- Mask plane -------------------------------------------------------- */
+
+MUR_API int32_t MUR_SetMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2,
+                                   int32_t b2, int32_t full);
+MUR_API int32_t MUR_InvertMask(void);
+MUR_API int32_t MUR_ClearMask(int32_t level0, int32_t level1, int32_t level2);
+MUR_API int32_t MUR_GetMaskData16(void *dst);
+MUR_API int32_t MUR_SetMaskData16(const void *src);
+MUR_API int32_t MUR_GetMask64(int32_t x, int32_t y);
+MUR_API int32_t MUR_SaveMask(void *rgb24, int32_t stride);
+MUR_API int32_t MUR_LoadMask(const void *rgb24, int32_t stride, int32_t width, int32_t height);
+MUR_API int32_t MUR_CreateImageFromMask(void);
+MUR_API int32_t MUR_CreateAlphaFromMask(void);
+MUR_API int32_t MUR_CreateMaskFromAlpha(void);
+MUR_API int32_t MUR_CreateMaskFromImage(void);
+MUR_API int32_t MUR_CreateMaskFromImageLuma(void);
+MUR_API int32_t MUR_CreateMaskFromDiff_RGBA32(const void *imageA, const void *imageB,
+                                              int32_t value);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageColor(const void *rgba32, int32_t r, int32_t g,
+                                                 int32_t b, int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGB24ImageColor(const void *rgb24, int32_t r, int32_t g,
+                                                  int32_t b, int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromFloodMask(const void *flood, int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageColorRange(const void *rgba32, int32_t r, int32_t g,
+                                                      int32_t b, int32_t tolerance,
+                                                      int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageAlphaRange(const void *rgba32, int32_t alpha,
+                                                      int32_t tolerance, int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageLuminanceRange(const void *rgba32, int32_t r,
+                                                          int32_t g, int32_t b,
+                                                          int32_t tolerance, int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageHueRange(const void *rgba32, int32_t r, int32_t g,
+                                                    int32_t b, int32_t tolerance,
+                                                    int32_t strength);
+MUR_API int32_t MUR_CreateMaskFromRGBAImageHSLRange(const void *rgba32, int32_t r, int32_t g,
+                                                    int32_t b, double hueTolerance,
+                                                    double saturationTolerance,
+                                                    double lightnessTolerance, int32_t strength);
+MUR_API int32_t MUR_ApplyMaskToAlphaRect_RGBA32(void *rgba32, int32_t stride, int32_t x0,
+                                                int32_t y0, int32_t x1, int32_t y1);
+MUR_API int32_t MUR_ApplyMaskToAlpha_RGBA32(void *rgba32);
+MUR_API int32_t MUR_ReplaceFromRGBAImageAlphaRange(void *rgba32, int32_t alpha,
+                                                   int32_t tolerance, int32_t r, int32_t g,
+                                                   int32_t b, int32_t a);
+MUR_API int32_t MUR_RGBAlphaToRGB(void *rgb24, int32_t width, int32_t height,
+                                  const void *rgba32);
+MUR_API int32_t MUR_RGBToRGBAlpha(void *rgba32, int32_t width, int32_t height,
+                                  const void *rgb24);
+MUR_API int32_t MUR_RGBToRGBA(void *rgba32, int32_t width, int32_t height, const void *rgb24);
+MUR_API int32_t MUR_RGBAToRGB(void *rgb24, int32_t width, int32_t height, const void *rgba32);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MURLIB_H */

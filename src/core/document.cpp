@@ -1,0 +1,140 @@
+#include "core/document.h"
+
+#include "brush/texture.h"
+#include "core/engine_state.h"
+#include "core/layers.h"
+#include "core/random.h"
+#include "history/undo.h"
+
+namespace mur {
+namespace {
+
+void storeBrushGeometry(int32_t maxBrushSize, int32_t reserved) {
+  auto &d = engine().doc;
+  d.stride = 4 * d.width;
+  d.maxBrushSize = maxBrushSize;
+  d.brushStride = 4 * maxBrushSize;
+  d.reserved = reserved;
+}
+
+void resetView() {
+  auto &v = engine().view;
+  v.magnification = 1;
+  v.reduction = 1.0f;
+  v.offsetX = v.offsetY = 0;
+}
+
+size_t brushArea() {
+  const int64_t b = engine().doc.maxBrushSize > 0 ? engine().doc.maxBrushSize : 0;
+  return size_t(b * b);
+}
+
+// Steps shared by creation and re-size; a failed allocation throws and
+// stops at that step, leaving what was allocated so far.
+void allocateBrushBuffers() {
+  auto &br = engine().brush;
+  const int64_t side = int64_t(engine().doc.maxBrushSize > 0 ? engine().doc.maxBrushSize : 0) + 25;
+  for (auto &tile : br.grit) tile.allocate(size_t(side * side));
+  br.shape.allocate(brushArea());
+  br.blend.allocate(brushArea() * 4);
+}
+
+void allocateMaskPlane() {
+  auto &e = engine();
+  e.mask.plane.allocate(e.doc.pixelCount());
+  e.mask.plane.fill(0xFFFF);
+}
+
+void allocateUndoBackBuffer() {
+  auto &e = engine();
+  e.undo.backPixels.allocate(e.doc.pixelCount() * 4);
+  e.undo.backMask.allocate(e.doc.pixelCount());
+}
+
+void makeRandomTables() {
+  auto &r = engine().random;
+  makeRandomByteTable(r.placement, 255, kRandomTableLength);
+  makeRandomByteTable(r.value, 254, kRandomTableLength);
+}
+
+void releaseWorkBuffers() {
+  auto &w = engine().work;
+  w.source32.release();
+  w.dest32.release();
+  w.source24.release();
+  w.dest24.release();
+}
+
+// Mask, texture, undo back buffer and records, in the order both re-size and
+// deletion release them.
+void releaseMaskTextureUndo() {
+  auto &e = engine();
+  e.mask.plane.release();
+  deleteTexture();
+  e.undo.backPixels.release();
+  e.undo.backMask.release();
+  releaseUndoRecords();
+  clearUndo();
+  e.undo.memoryInUseKB = 0;
+}
+
+void releaseBrushAndPaint() {
+  auto &e = engine();
+  e.brush.blend.release();
+  e.layers.paint.pixels.release();
+  e.brush.shape.release();
+  e.brush.shapeWork.release();
+  for (auto &tile : e.brush.grit) tile.release();
+}
+
+}  // namespace
+
+int32_t clampDocumentSide(int32_t side) { return (side < 0 || side > kMaxDocumentSide) ? 100 : side; }
+
+void createImage(void *hostWindow, int32_t width, int32_t height, int32_t maxBrushSize, int32_t reserved) {
+  auto &e = engine();
+  e.doc.hostWindow = hostWindow;
+  e.doc.width = clampDocumentSide(width);
+  e.doc.height = clampDocumentSide(height);
+  storeBrushGeometry(maxBrushSize, reserved);
+  resetView();
+  for (auto &slot : e.layers.slots) slot.pixels.release();
+  e.layers.current = nullptr;
+  allocateBrushBuffers();
+  allocateMaskPlane();
+  e.mask.enabled = true;
+  e.view.tracing = false;
+  e.layers.trace = &e.layers.slots[0];
+  allocateUndoBackBuffer();
+  clearUndo();
+  makeRandomTables();
+  releaseWorkBuffers();
+}
+
+void newSize(void *hostWindow, int32_t width, int32_t height, int32_t maxBrushSize, int32_t reserved) {
+  auto &e = engine();
+  e.doc.hostWindow = hostWindow;
+  e.doc.width = clampDocumentSide(width);
+  e.doc.height = clampDocumentSide(height);
+  releaseMaskTextureUndo();
+  releaseBrushAndPaint();
+  releaseWorkBuffers();
+  storeBrushGeometry(maxBrushSize, reserved);
+  resetView();
+  allocateBrushBuffers();
+  allocateMaskPlane();
+  allocateUndoBackBuffer();
+  clearUndo();
+  makeRandomTables();
+  e.mask.enabled = true;
+  e.view.tracing = false;
+}
+
+void deleteImage() {
+  releaseMaskTextureUndo();
+  releaseBrushAndPaint();
+  for (int32_t s = 0; s < kLayerSlotCount; ++s) deleteLayer(s);
+  releaseWorkBuffers();
+}
+
+}  // namespace mur

@@ -1,0 +1,5 @@
+#include "core/engine_state.h"
+
+namespace mur {
+EngineState g_engine;
+}

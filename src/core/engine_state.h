@@ -1,0 +1,143 @@
+// The one process-wide record of the engine: every export reads and writes it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/alloc.h"
+#include "core/layer_slot.h"
+
+namespace mur {
+
+constexpr int kMaxDocumentSide = 10000;
+constexpr int kGritTileCount = 20;
+constexpr int kUndoRecordCount = 500;
+constexpr int kRandomTableLength = 1000000;
+
+struct DocumentState {
+  void *hostWindow = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 0;  // 4 * width, in 16-bit values
+  int32_t maxBrushSize = 0;
+  int32_t brushStride = 0;  // 4 * maxBrushSize, in 16-bit values
+  int32_t reserved = 0;
+
+  size_t pixelCount() const { return size_t(width) * size_t(height); }
+  bool contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+struct ViewState {
+  int32_t magnification = 0;
+  float reduction = 0.0f;
+  int32_t offsetX = 0, offsetY = 0;
+  int32_t viewWidth = 0, viewHeight = 0;
+  bool tracing = false;
+  bool maskDisplay = false;
+};
+
+struct LayerStore {
+  LayerSlot slots[kLayerSlotCount];
+  int32_t currentNumber = 0;
+  LayerSlot *current = nullptr;  // none until the first MUR_SetLayer
+  LayerSlot *trace = nullptr;    // always slots[0] once a document exists
+  int32_t topSlot = 0;
+  uint16_t alphaLayerOpacity = 65535;
+  LayerSlot paint;  // the stroke buffer; same shape as a slot, not in the table
+};
+
+struct MaskState {
+  Buffer<uint16_t> plane;  // 65535 = selected, 0 = masked
+  bool enabled = false;
+  int32_t colour1[3] = {0, 0, 0};  // overlay colours, component * 256
+  int32_t colour2[3] = {0, 0, 0};
+  int32_t fullStrength = 0;  // 0: the overlay is shown at half strength
+};
+
+struct BrushBuffers {
+  Buffer<uint8_t> grit[kGritTileCount];
+  Buffer<uint16_t> shape;       // maxBrush^2 16-bit values
+  Buffer<uint16_t> blend;       // maxBrush^2 RGBA64 pixels
+  Buffer<uint8_t> shapeWork;    // brush-shape set-up image
+};
+
+struct TextureState {
+  Buffer<uint8_t> plane;  // document-sized bytes, absent unless a texture layer made it
+};
+
+struct UndoRecord {
+  Buffer<uint16_t> pixels;  // packed RGBA64 of the rectangle
+  Buffer<uint16_t> mask;    // packed mask values of the rectangle
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive
+  int32_t layer = 0;
+  bool holdsData() const { return bool(pixels) || bool(mask); }
+};
+
+struct UndoState {
+  Buffer<uint16_t> backPixels;  // the current layer as of the last recorded step
+  Buffer<uint16_t> backMask;
+  UndoRecord records[kUndoRecordCount];
+  int32_t levels = 0;
+  int32_t redoCount = 0;
+  bool paused = false;
+  int32_t budgetKB = 0;
+  bool automaticBudget = false;
+  int32_t memoryInUseKB = 0;
+  Rect changed;  // inclusive
+};
+
+struct RandomByteTable {
+  Buffer<uint8_t> bytes;
+  int32_t modulus = 0;
+  int32_t seed = 0;
+  int32_t length = 0;
+};
+
+struct RandomState {
+  uint32_t state = 0;
+  int32_t seed = 0;  // the brush settings' random seed
+  RandomByteTable placement;  // modulus 255: where grit grains go
+  RandomByteTable value;      // modulus 254: their values
+};
+
+struct WorkBuffers {
+  Buffer<uint8_t> source32, dest32, source24, dest24;
+};
+
+struct EngineState {
+  DocumentState doc;
+  ViewState view;
+  LayerStore layers;
+  MaskState mask;
+  BrushBuffers brush;
+  TextureState texture;
+  UndoState undo;
+  RandomState random;
+  WorkBuffers work;
+  char lastError[512] = {};
+  bool displayChanged = false;
+};
+
+extern EngineState g_engine;
+inline EngineState &engine() { return g_engine; }
+
+// The current layer when it has pixels, else null.
+inline LayerSlot *currentLayer() {
+  LayerSlot *c = g_engine.layers.current;
+  return (c && c->hasPixels()) ? c : nullptr;
+}
+
+// The slot when the number is 0-63 and it has pixels, else null.
+inline LayerSlot *slotWithPixels(int32_t slot) {
+  if (slot < 0 || slot >= kLayerSlotCount) return nullptr;
+  LayerSlot &s = g_engine.layers.slots[slot];
+  return s.hasPixels() ? &s : nullptr;
+}
+
+// Document-sized slots (as the host creates them) are what the whole-document
+// copies rely on; a slot left at an old size by a re-size is refused by them.
+inline LayerSlot *documentSizedSlot(int32_t slot) {
+  LayerSlot *s = slotWithPixels(slot);
+  return (s && s->width == g_engine.doc.width && s->height == g_engine.doc.height) ? s : nullptr;
+}
+
+}  // namespace mur
