@@ -1,0 +1,70 @@
+// Layers and RGBA64 host buffers to 8-bit and 16-bit host buffers.
+#include <algorithm>
+#include <cstring>
+
+#include "core/engine_state.h"
+#include "core/pixel_formats.h"
+#include "core/pixel_transfer.h"
+
+namespace mur {
+namespace {
+
+template <HostFormat F>
+inline void convertRow(const uint16_t *s, uint8_t *d, int64_t n) {
+  for (int64_t i = 0; i < n; ++i, s += 4) {
+    if constexpr (F == HostFormat::RGB24) {
+      d[0] = narrow16(s[0]), d[1] = narrow16(s[1]), d[2] = narrow16(s[2]);
+      d += 3;
+    } else if constexpr (F == HostFormat::AlphaGrey24) {
+      d[0] = d[1] = d[2] = narrow16(s[3]);
+      d += 3;
+    } else if constexpr (F == HostFormat::RGBA32) {
+      d[0] = narrow16(s[0]), d[1] = narrow16(s[1]), d[2] = narrow16(s[2]), d[3] = narrow16(s[3]);
+      d += 4;
+    } else {
+      std::memcpy(d, s, 8);
+      d += 8;
+    }
+  }
+}
+
+template <HostFormat F>
+void convertRows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t w, int32_t h) {
+  for (int32_t y = 0; y < h; ++y)
+    convertRow<F>(reinterpret_cast<const uint16_t *>(hostRow(src, srcStride, y)), hostRow(dst, dstStride, y), w);
+}
+
+}  // namespace
+
+void convertRGBA64Rows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t width,
+                       int32_t height, HostFormat format) {
+  if (!src || !dst || width <= 0 || height <= 0) return;
+  switch (format) {
+    case HostFormat::RGB24: return convertRows<HostFormat::RGB24>(src, srcStride, dst, dstStride, width, height);
+    case HostFormat::RGBA32: return convertRows<HostFormat::RGBA32>(src, srcStride, dst, dstStride, width, height);
+    case HostFormat::RGBA64: return convertRows<HostFormat::RGBA64>(src, srcStride, dst, dstStride, width, height);
+    case HostFormat::AlphaGrey24:
+      return convertRows<HostFormat::AlphaGrey24>(src, srcStride, dst, dstStride, width, height);
+  }
+}
+
+void getLayer(const LayerSlot &src, HostFormat format, uint8_t *dst, int32_t stride) {
+  const auto &doc = engine().doc;
+  if (!dst || !src.hasPixels() || src.width != doc.width || src.height != doc.height) return;
+  convertRGBA64Rows(reinterpret_cast<const uint8_t *>(src.px()), doc.stride * 2, dst, stride, doc.width, doc.height,
+                    format);
+}
+
+void getRGBA64Rect(const LayerSlot &src, uint8_t *dst, int32_t stride, int32_t x, int32_t y, int32_t width,
+                   int32_t height) {
+  if (!dst || !src.hasPixels()) return;
+  // Buffer pixel (i, j) is slot pixel (x + i, y + j); what lies outside the slot is not written.
+  const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t(x) + width, src.width);
+  const int64_t y1 = std::min<int64_t>(int64_t(y) + height, src.height);
+  for (int64_t Y = y0; Y < y1 && x0 < x1; ++Y)
+    std::memcpy(hostRow(dst, stride, Y - y) + (x0 - x) * 8, src.px() + size_t(Y) * src.stride + size_t(x0) * 4,
+                size_t(x1 - x0) * 8);
+}
+
+}  // namespace mur
