@@ -48,6 +48,7 @@ void allocateMaskPlane() {
 void allocateUndoBackBuffer() {
   auto &e = engine();
   e.undo.backPixels.allocate(e.doc.pixelCount() * 4);
+  e.undo.backPixels.zero();  // the under-layer reads as transparent until a layer is selected
   e.undo.backMask.allocate(e.doc.pixelCount());
 }
 

@@ -40,14 +40,17 @@ int32_t createLayer(int32_t slot, int32_t width, int32_t height) {
   if (s.hasPixels() && (s.width != width || s.height != height)) s.pixels.release();
   s.width = width;
   s.height = height;
-  s.stride = 4 * width;
-  const size_t values = size_t(width) * size_t(height) * 4;
+  s.stride = int32_t(uint32_t(width) * 4u);  // a refused oversized request may wrap, as 32-bit arithmetic does
   // Larger than any document: refused like a failed allocation, never overcommitted.
-  const bool tooLarge = width > kMaxDocumentSide || height > kMaxDocumentSide;
+  if (width > kMaxDocumentSide || height > kMaxDocumentSide) {
+    s.pixels.release();
+    return 0;
+  }
+  const size_t values = size_t(width) * size_t(height) * 4;
   if (!s.hasPixels()) {
-    const int32_t sizeKB = int32_t(int64_t(width) * height * 8 / 1024);
-    while (tooLarge || !s.pixels.tryAllocate(values)) {
-      if (tooLarge || !undoHoldsAnyStep() || reduceUndo(sizeKB) == 0) return 0;
+    const int32_t sizeKB = int32_t(values * 2 / 1024);
+    while (!s.pixels.tryAllocate(values)) {
+      if (!undoHoldsAnyStep() || reduceUndo(sizeKB) == 0) return 0;
     }
   }
   if (values) std::memset(s.px(), slot == 1 ? 0xFF : 0x00, values * 2);
