@@ -1,0 +1,13 @@
+// Generated pictures for the demo (RGBA32, rows of w pixels).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace murhost {
+std::vector<uint8_t> paperPicture(int w, int h);
+std::vector<uint8_t> gradientPicture(int w, int h);
+std::vector<uint8_t> discsPicture(int w, int h);
+std::vector<uint8_t> stripesPicture(int w, int h);
+std::vector<uint8_t> gridPicture(int w, int h);
+}  // namespace murhost
