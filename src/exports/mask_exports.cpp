@@ -2,6 +2,7 @@
 // operations. None of these catches failures or sets the error text.
 #include "exports/guard.h"
 #include "murlib.h"
+#include "mask/mask_construct.h"
 #include "mask/mask_plane.h"
 
 using namespace mur;
@@ -65,5 +66,58 @@ MUR_EXPORT int32_t MUR_CreateMaskFromImage(void) {
 
 MUR_EXPORT int32_t MUR_CreateMaskFromImageLuma(void) {
   createMaskFromImageLuma();
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromDiff_RGBA32(const void *imageA, const void *imageB, int32_t value) {
+  createMaskFromDiffRGBA32(bytes(imageA), bytes(imageB), value);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageColor(const void *rgba32, int32_t r, int32_t g, int32_t b,
+                                                    int32_t strength) {
+  createMaskFromRGBA32Colour(bytes(rgba32), r, g, b, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGB24ImageColor(const void *rgb24, int32_t r, int32_t g, int32_t b,
+                                                     int32_t strength) {
+  createMaskFromRGB24Colour(bytes(rgb24), r, g, b, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromFloodMask(const void *flood, int32_t strength) {
+  createMaskFromFloodMask(bytes(flood), strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageColorRange(const void *rgba32, int32_t r, int32_t g, int32_t b,
+                                                         int32_t tolerance, int32_t strength) {
+  createMaskFromColourRange(bytes(rgba32), r, g, b, tolerance, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageAlphaRange(const void *rgba32, int32_t alpha, int32_t tolerance,
+                                                         int32_t strength) {
+  createMaskFromAlphaRange(bytes(rgba32), alpha, tolerance, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageLuminanceRange(const void *rgba32, int32_t r, int32_t g, int32_t b,
+                                                             int32_t tolerance, int32_t strength) {
+  createMaskFromLuminanceRange(bytes(rgba32), r, g, b, tolerance, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageHueRange(const void *rgba32, int32_t r, int32_t g, int32_t b,
+                                                       int32_t tolerance, int32_t strength) {
+  createMaskFromHueRange(bytes(rgba32), r, g, b, tolerance, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageHSLRange(const void *rgba32, int32_t r, int32_t g, int32_t b,
+                                                       double hueTolerance, double saturationTolerance,
+                                                       double lightnessTolerance, int32_t strength) {
+  createMaskFromHSLRange(bytes(rgba32), r, g, b, hueTolerance, saturationTolerance, lightnessTolerance, strength);
   return 0;
 }
