@@ -2,6 +2,7 @@
 // operations. None of these catches failures or sets the error text.
 #include "exports/guard.h"
 #include "murlib.h"
+#include "mask/channel_ops.h"
 #include "mask/mask_construct.h"
 #include "mask/mask_plane.h"
 
@@ -119,5 +120,42 @@ MUR_EXPORT int32_t MUR_CreateMaskFromRGBAImageHSLRange(const void *rgba32, int32
                                                        double hueTolerance, double saturationTolerance,
                                                        double lightnessTolerance, int32_t strength) {
   createMaskFromHSLRange(bytes(rgba32), r, g, b, hueTolerance, saturationTolerance, lightnessTolerance, strength);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_ApplyMaskToAlphaRect_RGBA32(void *rgba32, int32_t stride, int32_t x0, int32_t y0, int32_t x1,
+                                                   int32_t y1) {
+  applyMaskToAlphaRect(bytes(rgba32), stride, x0, y0, x1, y1);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_ApplyMaskToAlpha_RGBA32(void *rgba32) {
+  applyMaskToAlpha(bytes(rgba32));
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_ReplaceFromRGBAImageAlphaRange(void *rgba32, int32_t alpha, int32_t tolerance, int32_t r,
+                                                      int32_t g, int32_t b, int32_t a) {
+  replaceFromAlphaRange(bytes(rgba32), alpha, tolerance, r, g, b, a);
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_RGBAlphaToRGB(void *rgb24, int32_t width, int32_t height, const void *rgba32) {
+  rgbAlphaToRGB(bytes(rgb24), width, height, bytes(rgba32));
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_RGBToRGBAlpha(void *rgba32, int32_t width, int32_t height, const void *rgb24) {
+  rgbToRGBAlpha(bytes(rgba32), width, height, bytes(rgb24));
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_RGBToRGBA(void *rgba32, int32_t width, int32_t height, const void *rgb24) {
+  rgbToRGBA(bytes(rgba32), width, height, bytes(rgb24));
+  return 0;
+}
+
+MUR_EXPORT int32_t MUR_RGBAToRGB(void *rgb24, int32_t width, int32_t height, const void *rgba32) {
+  rgbaToRGB(bytes(rgb24), width, height, bytes(rgba32));
   return 0;
 }
