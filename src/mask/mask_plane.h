@@ -10,8 +10,8 @@ namespace mur {
 // The four grey-level conventions between the plane and images. Every
 // conversion goes through one of these.
 
-// 8-bit grey: black is unmasked, white fully masked. Grey 0 is special-cased
-// to 0xFFFF so that a black image gives a clean plane.
+// 8-bit grey: black is unmasked, white fully masked. Grey 0 gives 0xFFFF
+// rather than 0xFF00 so that a black image loads as a clean plane.
 constexpr uint16_t maskFromGrey8(uint32_t grey) {
   return grey == 0 ? uint16_t(0xFFFF) : uint16_t((255u - grey) << 8);
 }
