@@ -14,10 +14,12 @@ using blend::Dst16;
 using blend::Params;
 
 // The one loop over a rectangle, instantiated per mode so that the mode's
-// rules inline into it.
-template <int M>
-void blendRectAs(const BlendJob &j, const Params &p) {
-  const bool masked = j.mask && j.maskMode == kModeLayerMask;
+// rules inline into it; plain blends (no layer mask, full opacity) get their
+// own instantiation so those tests leave the loop.
+template <int M, bool Plain>
+void blendRectAs(const BlendJob &j, const Params &frame) {
+  const Params p{Plain ? 256u : frame.opacity, frame.ao, frame.sameMode};
+  const bool masked = !Plain && j.mask && j.maskMode == kModeLayerMask;
   for (int32_t row = 0; row < j.height; ++row) {
     const size_t srcOff = size_t(j.srcY + row) * j.srcStride + size_t(j.srcX) * 4;
     const uint16_t *s = j.src + srcOff;
@@ -25,19 +27,22 @@ void blendRectAs(const BlendJob &j, const Params &p) {
     uint16_t *d = j.dst + size_t(j.dstY + row) * j.dstStride + size_t(j.dstX) * 4;
     for (int32_t col = 0; col < j.width; ++col, s += 4, d += 4) {
       Dst16 dst{d, j.alphaLock};
-      blend::blendPixel<M>(blend::load(s), m, p, dst);
-      if (m) m += 4;
+      blend::blendPixel<M>(blend::load(s), Plain ? nullptr : m, p, dst);
+      if (!Plain && m) m += 4;
     }
   }
 }
 
 using RectBlender = void (*)(const BlendJob &, const Params &);
 
-template <size_t... I>
+template <bool Plain, size_t... I>
 constexpr std::array<RectBlender, sizeof...(I)> rectBlenders(std::index_sequence<I...>) {
-  return {&blendRectAs<int(I)>...};
+  return {&blendRectAs<int(I), Plain>...};
 }
-constexpr auto kRectBlenders = rectBlenders(std::make_index_sequence<kBlendModeCount>());
+constexpr std::array<RectBlender, kBlendModeCount> kRectBlenders[2] = {
+    rectBlenders<false>(std::make_index_sequence<kBlendModeCount>()),
+    rectBlenders<true>(std::make_index_sequence<kBlendModeCount>()),
+};
 
 }  // namespace
 
@@ -45,7 +50,8 @@ void blendRect(const BlendJob &job) {
   if (!job.src || !job.dst || job.width <= 0 || job.height <= 0) return;
   if (job.mode < 0 || job.mode >= kBlendModeCount) return;
   const Params p{job.opacity, engine().layers.alphaLayerOpacity, job.sameMode};
-  kRectBlenders[size_t(job.mode)](job, p);
+  const bool plain = job.opacity >= 255 && !(job.mask && job.maskMode == kModeLayerMask);
+  kRectBlenders[plain][size_t(job.mode)](job, p);
 }
 
 const LayerSlot *findLayerMaskAbove(int32_t slot) {

@@ -460,12 +460,22 @@ inline Blended blendFloatAs(int32_t mode, const Pixel &s, const DstFrac &d) {
   return blendFloat<M>(s, d);
 }
 
+// Step 7 into the destination; kept out of the per-pixel loops, which it
+// would only make larger on the paths that do not need it.
+// Source and destination go by value so that the hot loops never need them
+// in memory.
+template <int M, class Dst>
+[[gnu::noinline]] void blendFloatInto(int32_t mode, Pixel s, Dst dst) {
+  dst.put(blendFloatAs<M>(mode, s, dst.fractions()));
+}
+
 // One pixel through steps 1-7. Dst is the destination: alphaIsZero(),
 // put(Pixel) for the integer copies, putOpaqueNormal(Pixel), fractions() and
 // put(Blended) for the float blend. mask is the layer-mask pixel, or null
-// when no mask applies.
+// when no mask applies. Always inlined: the loops are instantiated per mode
+// so that these tests fold into them.
 template <int M, class Dst>
-inline void blendPixel(Pixel s, const uint16_t *mask, const Params &p, Dst &dst) {
+[[gnu::always_inline]] inline void blendPixel(Pixel s, const uint16_t *mask, const Params &p, Dst &dst) {
   if constexpr (M <= kModeUnnamed20) {
     if (s.a == 0) return;
   }
@@ -489,7 +499,7 @@ inline void blendPixel(Pixel s, const uint16_t *mask, const Params &p, Dst &dst)
       return;
     }
   }
-  dst.put(blendFloatAs<M>(mode, s, dst.fractions()));
+  blendFloatInto<M>(mode, s, dst);
 }
 
 // A 16-bit RGBA64 destination pixel; the alpha lock keeps its alpha.

@@ -21,7 +21,9 @@ constexpr int kChunk = 256;
 
 // One document pixel's composite. It stays exact 16-bit values while only
 // the integer copies have touched it (the common case: an opaque layer), and
-// is carried as fractions once a float blend has.
+// is carried as fractions once a float blend has. A float composite's alpha
+// is never 0 (Ao >= max(As, Ad) > 0), so v[3] = 1 marks it and the test for
+// a transparent composite reads v[3] alone.
 struct CompositePixel {
   uint16_t v[4];
   float f[4];
@@ -31,7 +33,7 @@ struct CompositePixel {
 struct CompositeDst {
   CompositePixel &c;
 
-  bool alphaIsZero() const { return c.exact ? c.v[3] == 0 : c.f[3] == 0.0f; }
+  bool alphaIsZero() const { return c.v[3] == 0; }
   void put(const Pixel &s) {
     c.v[0] = uint16_t(s.r), c.v[1] = uint16_t(s.g), c.v[2] = uint16_t(s.b), c.v[3] = uint16_t(s.a);
     c.exact = true;
@@ -50,6 +52,7 @@ struct CompositeDst {
   }
   void put(const Blended &o) {
     c.f[0] = o.c[0], c.f[1] = o.c[1], c.f[2] = o.c[2], c.f[3] = o.a;
+    c.v[3] = 1;
     c.exact = false;
   }
 };
@@ -59,7 +62,7 @@ struct Entry {
   const uint16_t *mask;  // pixels of the layer mask above, or null
   int32_t mode;
   uint32_t opacity;
-  bool background;  // slot 1: counts as opaque whatever its own alpha, no mask
+  uint32_t alphaOr;  // 65535 for the background (slot 1), which counts as opaque, else 0
 };
 
 // Slots 1-63 and the paint layer.
@@ -70,7 +73,7 @@ struct DisplayList {
 
 struct Frame {
   DisplayList list;
-  Params params;
+  uint32_t ao;  // the alpha-layer opacity
   size_t docStride;  // 16-bit values
   int32_t docWidth;
   const uint16_t *trace;      // slot 0 while tracing, or null
@@ -79,28 +82,33 @@ struct Frame {
   uint32_t colour1[3], colour2[3];  // tint of odd and even checker cells, * 256
 };
 
-template <int M>
+// One entry over a chunk. Plain entries (no layer mask, full opacity) get
+// their own instantiation so those tests leave the loop.
+template <int M, bool Plain>
 void compositeEntry(const Entry &e, size_t rowOffset, const int32_t *xs, int n, CompositePixel *comp,
-                    const Params &frame) {
-  const Params p{e.opacity, frame.ao, false};
+                    uint32_t ao) {
+  const Params p{Plain ? 256u : e.opacity, ao, false};
   const uint16_t *row = e.pixels + rowOffset;
-  const uint16_t *maskRow = e.mask ? e.mask + rowOffset : nullptr;
+  const uint16_t *maskRow = (!Plain && e.mask) ? e.mask + rowOffset : nullptr;
   for (int i = 0; i < n; ++i) {
     const size_t at = size_t(xs[i]) * 4;
     Pixel s = blend::load(row + at);
-    if (e.background) s.a = 65535;
+    s.a |= e.alphaOr;
     CompositeDst dst{comp[i]};
-    blend::blendPixel<M>(s, maskRow ? maskRow + at : nullptr, p, dst);
+    blend::blendPixel<M>(s, (Plain || !maskRow) ? nullptr : maskRow + at, p, dst);
   }
 }
 
-using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, const Params &);
+using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t);
 
-template <size_t... I>
+template <bool Plain, size_t... I>
 constexpr std::array<EntryBlender, sizeof...(I)> entryBlenders(std::index_sequence<I...>) {
-  return {&compositeEntry<int(I)>...};
+  return {&compositeEntry<int(I), Plain>...};
 }
-constexpr auto kEntryBlenders = entryBlenders(std::make_index_sequence<kBlendModeCount>());
+constexpr std::array<EntryBlender, kBlendModeCount> kEntryBlenders[2] = {
+    entryBlenders<false>(std::make_index_sequence<kBlendModeCount>()),
+    entryBlenders<true>(std::make_index_sequence<kBlendModeCount>()),
+};
 
 bool documentSized(const LayerSlot &s) {
   const auto &doc = engine().doc;
@@ -110,7 +118,7 @@ bool documentSized(const LayerSlot &s) {
 bool listable(const LayerSlot &s) { return documentSized(s) && s.mode >= 0 && s.mode < kBlendModeCount; }
 
 Entry entryOf(const LayerSlot &s, bool background) {
-  return Entry{s.px(), nullptr, s.mode, s.opacity, background};
+  return Entry{s.px(), nullptr, s.mode, s.opacity, background ? 65535u : 0u};
 }
 
 // Bottom to top: each visible slot but texture layers, and the stroke right
@@ -134,58 +142,87 @@ DisplayList buildDisplayList() {
   // current layer; the background ignores it.
   for (int i = 0; i < list.count; ++i) {
     Entry &e = list.entries[i];
-    if (e.background) continue;
+    if (e.alphaOr) continue;  // a layer mask does not change the background
     const int next = (i == currentAt && stroke) ? i + 2 : i + 1;
     if (next < list.count && list.entries[next].mode == kModeLayerMask) e.mask = list.entries[next].pixels;
   }
   return list;
 }
 
-// The composite of n document pixels of row py at columns xs, as blue, green,
-// red bytes: tracing, then the checkerboard under what is transparent, then
-// the mask tint.
-void shade(const Frame &f, int32_t py, const int32_t *xs, int n, uint8_t *bgr) {
-  CompositePixel comp[kChunk];
-  for (int i = 0; i < n; ++i) {
-    std::memset(comp[i].v, 0, sizeof comp[i].v);
-    comp[i].exact = true;
-  }
+// The composite as 16-bit values, then tracing, the checkerboard under what
+// is transparent and the mask tint, to blue, green, red bytes.
+template <bool Trace, bool Tint>
+void finish(const Frame &f, int32_t py, const int32_t *xs, int n, const CompositePixel *comp, uint8_t *bgr) {
   const size_t rowOffset = size_t(py) * f.docStride;
-  for (int k = 0; k < f.list.count; ++k) {
-    const Entry &e = f.list.entries[k];
-    kEntryBlenders[size_t(e.mode)](e, rowOffset, xs, n, comp, f.params);
-  }
-  const uint16_t *traceRow = f.trace ? f.trace + rowOffset : nullptr;
-  const uint16_t *maskRow = f.maskPlane ? f.maskPlane + size_t(py) * size_t(f.docWidth) : nullptr;
+  const uint16_t *traceRow = Trace ? f.trace + rowOffset : nullptr;
+  const uint16_t *maskRow = Tint ? f.maskPlane + size_t(py) * size_t(f.docWidth) : nullptr;
   for (int i = 0; i < n; ++i, bgr += 3) {
     const CompositePixel &cp = comp[i];
-    uint32_t c[3], a;
+    uint32_t r, g, b, a;
     if (cp.exact) {
-      c[0] = cp.v[0], c[1] = cp.v[1], c[2] = cp.v[2], a = cp.v[3];
+      r = cp.v[0], g = cp.v[1], b = cp.v[2], a = cp.v[3];
     } else {
-      c[0] = blend::colourOf(cp.f[0]), c[1] = blend::colourOf(cp.f[1]), c[2] = blend::colourOf(cp.f[2]);
+      r = blend::colourOf(cp.f[0]), g = blend::colourOf(cp.f[1]), b = blend::colourOf(cp.f[2]);
       a = blend::alphaOf(cp.f[3]);
     }
     const int32_t px = xs[i];
-    if (traceRow) {
+    if constexpr (Trace) {
       const uint16_t *t = traceRow + size_t(px) * 4;
-      for (int k = 0; k < 3; ++k) c[k] = (c[k] + t[k]) >> 1;
+      r = (r + t[0]) >> 1, g = (g + t[1]) >> 1, b = (b + t[2]) >> 1;
     }
     const bool oddCell = (((px >> 5) + (py >> 5)) & 1) != 0;
     if (a < 65535) {
-      const uint32_t checker = oddCell ? 40959 : 65535;
-      for (int k = 0; k < 3; ++k) c[k] = (((a * c[k]) >> 8) + (((65535 - a) * checker) >> 8)) >> 8;
+      const uint32_t under = ((65535 - a) * (oddCell ? 40959u : 65535u)) >> 8;
+      r = (((a * r) >> 8) + under) >> 8, g = (((a * g) >> 8) + under) >> 8, b = (((a * b) >> 8) + under) >> 8;
     }
-    uint32_t v = maskRow ? maskRow[px] : 65535;
-    if (v < 65535) {
-      if (!f.fullStrength) v = (v >> 1) + 32767;
-      const uint32_t w = 65535 - v;
-      const uint32_t *tint = oddCell ? f.colour1 : f.colour2;
-      for (int k = 0; k < 3; ++k) bgr[2 - k] = uint8_t((((v * c[k]) >> 8) + ((w * tint[k]) >> 8)) >> 16);
-    } else {
-      for (int k = 0; k < 3; ++k) bgr[2 - k] = uint8_t(c[k] >> 8);
+    if constexpr (Tint) {
+      uint32_t v = maskRow[px];
+      if (v < 65535) {
+        if (!f.fullStrength) v = (v >> 1) + 32767;
+        const uint32_t w = 65535 - v;
+        const uint32_t *k = oddCell ? f.colour1 : f.colour2;
+        bgr[0] = uint8_t((((v * b) >> 8) + ((w * k[2]) >> 8)) >> 16);
+        bgr[1] = uint8_t((((v * g) >> 8) + ((w * k[1]) >> 8)) >> 16);
+        bgr[2] = uint8_t((((v * r) >> 8) + ((w * k[0]) >> 8)) >> 16);
+        continue;
+      }
+    }
+    bgr[0] = uint8_t(b >> 8), bgr[1] = uint8_t(g >> 8), bgr[2] = uint8_t(r >> 8);
+  }
+}
+
+using Finisher = void (*)(const Frame &, int32_t, const int32_t *, int, const CompositePixel *, uint8_t *);
+constexpr Finisher kFinishers[2][2] = {{finish<false, false>, finish<false, true>},
+                                       {finish<true, false>, finish<true, true>}};
+
+// The composite of n document pixels of row py at columns xs, as blue, green,
+// red bytes.
+void shade(const Frame &f, int32_t py, const int32_t *xs, int n, uint8_t *bgr) {
+  CompositePixel comp[kChunk];
+  const size_t rowOffset = size_t(py) * f.docStride;
+  int first = 0;
+  const Entry *bg = f.list.count > 0 ? &f.list.entries[0] : nullptr;
+  if (bg && bg->alphaOr && bg->mode == kModeNormal && bg->opacity >= 255) {
+    // The usual bottom: an opaque background copied onto the empty composite.
+    const uint16_t *row = bg->pixels + rowOffset;
+    for (int i = 0; i < n; ++i) {
+      const uint16_t *p = row + size_t(xs[i]) * 4;
+      comp[i].v[0] = p[0], comp[i].v[1] = p[1], comp[i].v[2] = p[2], comp[i].v[3] = 65535;
+      comp[i].exact = true;
+    }
+    first = 1;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      std::memset(comp[i].v, 0, sizeof comp[i].v);
+      comp[i].exact = true;
     }
   }
+  for (int k = first; k < f.list.count; ++k) {
+    const Entry &e = f.list.entries[k];
+    const bool plain = !e.mask && e.opacity >= 255;
+    kEntryBlenders[plain][size_t(e.mode)](e, rowOffset, xs, n, comp, f.ao);
+  }
+  kFinishers[f.trace != nullptr][f.maskPlane != nullptr](f, py, xs, n, comp, bgr);
 }
 
 // The area to render, already clipped to the document, and the output size.
@@ -198,14 +235,12 @@ uint8_t *outputRow(uint8_t *out, int32_t stride, int64_t row) { return out + ptr
 
 void renderOneToOne(const Frame &f, const Area &a, uint8_t *out, int32_t stride) {
   int32_t xs[kChunk];
-  uint8_t bgr[kChunk * 3];
   for (int64_t j = 0; j < a.outHeight; ++j) {
     uint8_t *row = outputRow(out, stride, j);
     for (int64_t i0 = 0; i0 < a.outWidth; i0 += kChunk) {
       const int n = int(std::min<int64_t>(kChunk, a.outWidth - i0));
       for (int k = 0; k < n; ++k) xs[k] = a.x + int32_t(i0) + k;
-      shade(f, a.y + int32_t(j), xs, n, bgr);
-      std::memcpy(row + i0 * 3, bgr, size_t(n) * 3);
+      shade(f, a.y + int32_t(j), xs, n, row + i0 * 3);
     }
   }
 }
@@ -298,7 +333,7 @@ void render(uint8_t *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
 
   Frame f;
   f.list = buildDisplayList();
-  f.params = Params{256, e.layers.alphaLayerOpacity, false};  // opacity: each entry's own
+  f.ao = e.layers.alphaLayerOpacity;
   f.docStride = size_t(e.doc.stride);
   f.docWidth = e.doc.width;
   const LayerSlot &trace = e.layers.slots[0];
