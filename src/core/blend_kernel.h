@@ -460,10 +460,9 @@ inline Blended blendFloatAs(int32_t mode, const Pixel &s, const DstFrac &d) {
   return blendFloat<M>(s, d);
 }
 
-// Step 7 into the destination; kept out of the per-pixel loops, which it
-// would only make larger on the paths that do not need it.
-// Source and destination go by value so that the hot loops never need them
-// in memory.
+// Step 7 into the destination, out of line: the per-pixel loops stay small
+// on the integer paths. Source and destination go by value so that those
+// loops never need them in memory.
 template <int M, class Dst>
 [[gnu::noinline]] void blendFloatInto(int32_t mode, Pixel s, Dst dst) {
   dst.put(blendFloatAs<M>(mode, s, dst.fractions()));

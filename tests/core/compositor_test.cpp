@@ -99,6 +99,10 @@ TEST_F(View, TheBackgroundCountsAsOpaqueEvenWhereItsAlphaIsZero) {
   setPx(1, 0, 0, 0x8000, 0x4000, 0x2000, 0);
   render(0, 0, 1, 1);
   EXPECT_EQ(at(0, 0), (BGR{0x20, 0x40, 0x80}));
+  // In another mode it is still copied onto the empty composite as opaque.
+  MUR_SetLayerOptions(1, 1, 0, 100, "Multiply");
+  render(0, 0, 1, 1);
+  EXPECT_EQ(at(0, 0), (BGR{0x20, 0x40, 0x80}));
 }
 
 TEST_F(View, AHalfOpaqueBackgroundLetsTheCheckerboardThrough) {
