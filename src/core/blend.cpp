@@ -1,0 +1,89 @@
+#include "core/blend.h"
+
+#include <array>
+#include <utility>
+
+#include "core/blend_kernel.h"
+#include "core/engine_state.h"
+#include "core/pixel_formats.h"
+
+namespace mur {
+namespace {
+
+using blend::Dst16;
+using blend::Params;
+
+// The one loop over a rectangle, instantiated per mode so that the mode's
+// rules inline into it; plain blends (no layer mask, full opacity) get their
+// own instantiation so those tests leave the loop.
+template <int M, bool Plain>
+void blendRectAs(const BlendJob &j, const Params &frame) {
+  const Params p{Plain ? 256u : frame.opacity, frame.ao, frame.sameMode};
+  const bool masked = !Plain && j.mask && j.maskMode == kModeLayerMask;
+  for (int32_t row = 0; row < j.height; ++row) {
+    const size_t srcOff = size_t(j.srcY + row) * j.srcStride + size_t(j.srcX) * 4;
+    const uint16_t *s = j.src + srcOff;
+    const uint16_t *m = masked ? j.mask + srcOff : nullptr;
+    uint16_t *d = j.dst + size_t(j.dstY + row) * j.dstStride + size_t(j.dstX) * 4;
+    for (int32_t col = 0; col < j.width; ++col, s += 4, d += 4) {
+      Dst16 dst{d, j.alphaLock};
+      blend::blendPixel<M>(blend::load(s), Plain ? nullptr : m, p, dst);
+      if (!Plain && m) m += 4;
+    }
+  }
+}
+
+using RectBlender = void (*)(const BlendJob &, const Params &);
+
+template <bool Plain, size_t... I>
+constexpr std::array<RectBlender, sizeof...(I)> rectBlenders(std::index_sequence<I...>) {
+  return {&blendRectAs<int(I), Plain>...};
+}
+constexpr std::array<RectBlender, kBlendModeCount> kRectBlenders[2] = {
+    rectBlenders<false>(std::make_index_sequence<kBlendModeCount>()),
+    rectBlenders<true>(std::make_index_sequence<kBlendModeCount>()),
+};
+
+}  // namespace
+
+void blendRect(const BlendJob &job) {
+  if (!job.src || !job.dst || job.width <= 0 || job.height <= 0) return;
+  if (job.mode < 0 || job.mode >= kBlendModeCount) return;
+  const Params p{job.opacity, engine().layers.alphaLayerOpacity, job.sameMode};
+  const bool plain = job.opacity >= 255 && !(job.mask && job.maskMode == kModeLayerMask);
+  kRectBlenders[plain][size_t(job.mode)](job, p);
+}
+
+const LayerSlot *findLayerMaskAbove(int32_t slot) {
+  const auto &l = engine().layers;
+  const int32_t top = l.topSlot < kLayerSlotCount ? l.topSlot : kLayerSlotCount - 1;
+  if (slot < 0 || slot >= top) return nullptr;
+  for (int32_t s = slot + 1; s <= top; ++s) {
+    const LayerSlot &above = l.slots[s];
+    if (above.hasPixels() && above.visible) return above.mode == kModeLayerMask ? &above : nullptr;
+  }
+  return nullptr;
+}
+
+bool mergeRGBA32IntoLayer(const uint8_t *rgba32, uint16_t *layerPixels, int32_t mode, int32_t layerMaskMode,
+                          uint32_t opacity, bool alphaLock) {
+  const auto &doc = engine().doc;
+  if (!rgba32 || !layerPixels) return false;
+  Buffer<uint16_t> wide;
+  if (!wide.tryAllocate(doc.pixelCount() * 4)) return false;
+  expandRGBA32ToRGBA64(rgba32, wide.data(), doc.pixelCount());
+  BlendJob job;
+  job.src = wide.data();
+  job.width = doc.width;
+  job.height = doc.height;
+  job.srcStride = job.dstStride = size_t(doc.stride);
+  job.maskMode = layerMaskMode;
+  job.dst = layerPixels;
+  job.mode = mode;
+  job.opacity = opacity;
+  job.alphaLock = alphaLock;
+  blendRect(job);
+  return true;
+}
+
+}  // namespace mur
