@@ -56,6 +56,11 @@ MUR_EXPORT void MUR_SetRGBA64Layer(const void *rgba64, int32_t stride, int32_t s
   if (LayerSlot *s = slotOrNull(slot)) setRGBA64(*s, bytes(rgba64), stride);
 }
 
+MUR_EXPORT void MUR_LoadRGBA32Layer_BAD(void *rgba32, int32_t, int32_t slot, int32_t width, int32_t height,
+                                        int32_t masked) {
+  guard("LoadRGBA32Layer Excpt", [&] { loadRGBA32Merged(slot, bytes(rgba32), width, height, uint8_t(masked)); });
+}
+
 // ---- Gets ----
 
 MUR_EXPORT void MUR_GetRGB24(void *rgb24, int32_t stride) {

@@ -56,6 +56,8 @@ std::vector<BadCall> badCalls() {
       {"LoadRGB24ToAlpha null", [] { return none([] { MUR_LoadRGB24ToAlpha(nullptr, 12, 1); }); }, 0},
       {"Load null", [] { return none([] { MUR_Load(nullptr, 12, 4, 4); }); }, 0},
       {"Load negative size", [] { return none([] { MUR_Load(buf, 12, -4, -4); }); }, 0},
+      {"LoadRGBA32Layer_BAD null", [] { return none([] { MUR_LoadRGBA32Layer_BAD(nullptr, 16, 2, 4, 4, 1); }); }, 0},
+      {"LoadRGBA32Layer_BAD 64", [] { return none([] { MUR_LoadRGBA32Layer_BAD(buf, 16, 64, 4, 4, 1); }); }, 0},
       {"SetRGBA64Layer null", [] { return none([] { MUR_SetRGBA64Layer(nullptr, 32, 2); }); }, 0},
       {"SetRGBA64Layer 64", [] { return none([] { MUR_SetRGBA64Layer(buf, 32, 64); }); }, 0},
       {"GetRGB24 null", [] { return none([] { MUR_GetRGB24(nullptr, 12); }); }, 0},

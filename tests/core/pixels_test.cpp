@@ -151,10 +151,10 @@ TEST_F(Pixels, MaskedLoadsFollowTheMaskEnabledFlagAndTheAlphaLock) {
   EXPECT_EQ(pxv(2, 0, 0)[3], 0);
   MUR_LoadRGBA32Into(src.data(), W * 4, 2, 0, 0, W, H);  // always masked
   EXPECT_EQ(pxv(2, 0, 0)[3], 0);
-  engine().mask.enabled = 0;
+  MUR_EnableMask(0);
   MUR_LoadRGBA32(src.data(), W * 4, 1);  // no plane in force: plain load
   EXPECT_EQ(pxv(2, 0, 0)[3], 65280);
-  engine().mask.enabled = 1;
+  MUR_EnableMask(1);
   fillMask(0xFFFF);
   MUR_SetLayerOptions(2, 1, 1, 100, "Normal");
   auto half = rgba32(0, 0, 0, 0);
@@ -163,7 +163,7 @@ TEST_F(Pixels, MaskedLoadsFollowTheMaskEnabledFlagAndTheAlphaLock) {
 }
 
 TEST_F(Pixels, TextureAloneMasksLoads) {
-  engine().mask.enabled = 0;
+  MUR_EnableMask(0);
   engine().texture.plane.allocate(size_t(W) * H);
   engine().texture.plane.fill(0);
   engine().texture.plane[1] = 200;
@@ -263,7 +263,7 @@ TEST_F(Pixels, ClearsWeighByTheMask) {
   EXPECT_EQ(pxv(2, 0, 0)[2], 32640);  // halfway towards blue, fully opaque
   EXPECT_EQ(pxv(2, 1, 0), (std::vector<uint16_t>{256, 512, 768, 1024}));
   EXPECT_EQ(pxv(2, 2, 0), (std::vector<uint16_t>{0, 0, 65280, 0}));
-  engine().mask.enabled = 0;
+  MUR_EnableMask(0);
   MUR_ClearMasked(9, 9, 9, 9);
   EXPECT_EQ(pxv(2, 1, 0)[0], 9 * 256);
 }
@@ -278,7 +278,7 @@ TEST_F(Pixels, ClearMaskedAlphaLoadsThroughRuleAAndTheAlphaLock) {
   alloc_seam::failAllocation(1);  // the colour buffer cannot be had: nothing done
   MUR_ClearMaskedAlpha(99, 99, 99, 99);
   EXPECT_EQ(pxv(2, 1, 0)[0], 2560);
-  engine().mask.enabled = 0;
+  MUR_EnableMask(0);
   MUR_ClearMaskedAlpha(1, 1, 1, 1);
   EXPECT_EQ(pxv(2, 0, 0), (std::vector<uint16_t>{256, 256, 256, 256}));
 }
@@ -332,6 +332,35 @@ TEST_F(Pixels, SinglePixelReads) {
   EXPECT_EQ(uint32_t(MUR_GetColorAtHistory(3, 4)), 0xDDAABBCCu);
 }
 
+// The older load weighs the buffer, clears the current layer within the
+// selection, then merges the buffer into the slot in Normal mode.
+TEST_F(Pixels, MergedLoadWeighsClearsAndMerges) {
+  MUR_CreateLayer(3, W, H);
+  setPx(2, 0, 0, 9, 9, 9, 9);
+  setPx(2, 1, 0, 9, 9, 9, 9);
+  setPx(3, 1, 0, 500, 600, 700, 800);
+  maskAt(1, 0) = 0;  // masked out: the buffer's alpha is weighed to 0 there
+  auto buf = rgba32(10, 20, 30, 255);
+  MUR_LoadRGBA32Layer_BAD(buf.data(), 0, 3, W, H, 1);
+  EXPECT_EQ(buf[3], 255);
+  EXPECT_EQ(buf[7], 0);
+  EXPECT_EQ(pxv(2, 0, 0), (std::vector<uint16_t>{0, 0, 0, 0}));  // current layer cleared where selected
+  EXPECT_EQ(pxv(2, 1, 0), (std::vector<uint16_t>{9, 9, 9, 9}));
+  EXPECT_EQ(pxv(3, 0, 0), (std::vector<uint16_t>{2560, 5120, 7680, 65280}));
+  EXPECT_EQ(pxv(3, 1, 0), (std::vector<uint16_t>{500, 600, 700, 800}));  // transparent source skipped
+  // An alpha-locked slot keeps its alpha; unmasked, the buffer is not weighed.
+  MUR_SetLayerOptions(3, 1, 1, 100, "Normal");
+  auto other = rgba32(40, 50, 60, 255);
+  MUR_LoadRGBA32Layer_BAD(other.data(), 0, 3, W, H, 0);
+  EXPECT_EQ(pxv(3, 1, 0), (std::vector<uint16_t>{10240, 12800, 15360, 800}));
+  MUR_LoadRGBA32Layer_BAD(nullptr, 0, 3, W, H, 1);
+  MUR_LoadRGBA32Layer_BAD(other.data(), 0, 9, W, H, 1);
+  alloc_seam::failAllocation(1);  // the temporary image: nothing merged
+  auto third = rgba32(1, 1, 1, 255);
+  MUR_LoadRGBA32Layer_BAD(third.data(), 0, 3, W, H, 0);
+  EXPECT_EQ(pxv(3, 1, 0)[0], 10240);
+}
+
 TEST_F(Pixels, HelpersForWholeBuffers) {
   uint8_t in[8] = {1, 2, 3, 4, 255, 0, 128, 7};
   uint16_t wide[8];
@@ -349,10 +378,10 @@ TEST_F(Pixels, HelpersForWholeBuffers) {
 
 TEST_F(Pixels, AlphaWeightingByMaskAndTexture) {
   std::vector<uint8_t> buf = rgba32(1, 2, 3, 200);
-  engine().mask.enabled = 0;
+  MUR_EnableMask(0);
   MUR_AdjustRGBA32ByMaskAndTexture(buf.data(), W, H);  // nothing in force
   EXPECT_EQ(buf[3], 200);
-  engine().mask.enabled = 1;
+  MUR_EnableMask(1);
   maskAt(0, 0) = 0x8000;
   maskAt(1, 0) = 0;
   MUR_AdjustRGBA32ByMaskAndTexture(buf.data(), W, H);
