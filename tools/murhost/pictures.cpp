@@ -58,4 +58,12 @@ std::vector<uint8_t> gridPicture(int w, int h) {
   });
 }
 
+std::vector<uint8_t> vignettePicture(int w, int h) {
+  return paint(w, h, [w, h](int x, int y, uint8_t *q) {
+    const double d = std::hypot((x - 0.5 * w) / (0.5 * w), (y - 0.5 * h) / (0.5 * h));
+    const int g = d < 0.6 ? 255 : d > 1.0 ? 0 : int(255 * (1.0 - d) / 0.4);
+    set(q, g, g, g, 255);
+  });
+}
+
 }  // namespace murhost

@@ -10,4 +10,6 @@ std::vector<uint8_t> gradientPicture(int w, int h);
 std::vector<uint8_t> discsPicture(int w, int h);
 std::vector<uint8_t> stripesPicture(int w, int h);
 std::vector<uint8_t> gridPicture(int w, int h);
+// Grey levels for a layer mask: white shows the layer below, black hides it.
+std::vector<uint8_t> vignettePicture(int w, int h);
 }  // namespace murhost
