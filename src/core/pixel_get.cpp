@@ -48,6 +48,16 @@ void convertRGBA64Rows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int3
   }
 }
 
+void convertRGBA64RectToPacked(const uint8_t *src, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t stridePixels, uint8_t *dst, HostFormat format) {
+  // Byte strides must fit the row arithmetic; larger ones are no real image.
+  if (!src || width <= 0 || width > INT32_MAX / 8 || stridePixels > INT32_MAX / 8 || stridePixels < INT32_MIN / 8)
+    return;
+  const int32_t bytesPerPixel = format == HostFormat::RGBA32 ? 4 : 3;
+  const uint8_t *first = src + (int64_t(y) * stridePixels + x) * 8;
+  convertRGBA64Rows(first, stridePixels * 8, dst, width * bytesPerPixel, width, height, format);
+}
+
 void getLayer(const LayerSlot &src, HostFormat format, uint8_t *dst, int32_t stride) {
   const auto &doc = engine().doc;
   if (!dst || !src.hasPixels() || src.width != doc.width || src.height != doc.height) return;

@@ -70,50 +70,58 @@ void loadRGBA32(LayerSlot &dst, const uint8_t *src, int32_t stride, int32_t x, i
   }
 }
 
-void loadRGB24(LayerSlot &dst, const uint8_t *src, int32_t stride, bool masked) {
-  if (!src || !dst.hasPixels()) return;
+namespace {
+
+// Every pixel of the layer that a document-sized RGB24 source covers:
+// visit(destination, source, index into the document planes).
+template <class Visit>
+void forEachRGB24Pixel(LayerSlot &dst, const uint8_t *src, int32_t stride, Visit &&visit) {
   const auto &doc = engine().doc;
-  const CoveragePlanes planes = coveragePlanes();
-  const bool useCoverage = masked && planes.any();
   const int32_t w = maskedLimit(dst.width, doc.width), h = maskedLimit(dst.height, doc.height);
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t *s = hostRow(src, stride, y);
     uint16_t *d = dst.px() + size_t(y) * dst.stride;
-    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
-      if (!useCoverage) {
-        d[0] = widen8(s[0]), d[1] = widen8(s[1]), d[2] = widen8(s[2]);
-        continue;
-      }
-      const int32_t c = coverageRuleA(planes, size_t(y) * doc.width + x);
-      if (c == 65535) {
-        d[0] = widen8(s[0]), d[1] = widen8(s[1]), d[2] = widen8(s[2]);
-      } else if (c > 0) {
-        d[0] = weightedMix(s[0], d[0], c), d[1] = weightedMix(s[1], d[1], c), d[2] = weightedMix(s[2], d[2], c);
-      }
-    }
+    const size_t rowIndex = size_t(y) * doc.width;
+    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) visit(d, s, rowIndex + size_t(x));
   }
+}
+
+inline void storeColour(uint16_t *d, const uint8_t *s) { d[0] = widen8(s[0]), d[1] = widen8(s[1]), d[2] = widen8(s[2]); }
+
+}  // namespace
+
+void loadRGB24(LayerSlot &dst, const uint8_t *src, int32_t stride, bool masked) {
+  if (!src || !dst.hasPixels()) return;
+  const CoveragePlanes planes = coveragePlanes();
+  if (!masked || !planes.any()) {
+    forEachRGB24Pixel(dst, src, stride, [](uint16_t *d, const uint8_t *s, size_t) { storeColour(d, s); });
+    return;
+  }
+  forEachRGB24Pixel(dst, src, stride, [&planes](uint16_t *d, const uint8_t *s, size_t i) {
+    const int32_t c = coverageRuleA(planes, i);
+    if (c == 65535) {
+      storeColour(d, s);
+    } else if (c > 0) {
+      d[0] = weightedMix(s[0], d[0], c), d[1] = weightedMix(s[1], d[1], c), d[2] = weightedMix(s[2], d[2], c);
+    }
+  });
 }
 
 void loadRGB24ToAlpha(LayerSlot &dst, const uint8_t *src, int32_t stride, bool masked) {
   if (!src || !dst.hasPixels()) return;
-  const auto &doc = engine().doc;
   const CoveragePlanes planes = coveragePlanes();
-  const bool useCoverage = masked && planes.any();
-  const int32_t w = maskedLimit(dst.width, doc.width), h = maskedLimit(dst.height, doc.height);
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t *s = hostRow(src, stride, y);
-    uint16_t *d = dst.px() + size_t(y) * dst.stride;
-    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
-      if (d[3] == 0) continue;
-      if (!useCoverage) {
-        d[3] = widen8(s[0]);
-        continue;
-      }
-      const uint32_t c = coverageRuleB(planes, size_t(y) * doc.width + x);
-      if (c == 65535) d[3] = widen8(s[0]);
-      else if (c > 0) d[3] = weightedMix(s[0], d[3], c);
-    }
+  if (!masked || !planes.any()) {
+    forEachRGB24Pixel(dst, src, stride, [](uint16_t *d, const uint8_t *s, size_t) {
+      if (d[3] != 0) d[3] = widen8(s[0]);
+    });
+    return;
   }
+  forEachRGB24Pixel(dst, src, stride, [&planes](uint16_t *d, const uint8_t *s, size_t i) {
+    if (d[3] == 0) return;
+    const uint32_t c = coverageRuleB(planes, i);
+    if (c == 65535) d[3] = widen8(s[0]);
+    else if (c > 0) d[3] = weightedMix(s[0], d[3], c);
+  });
 }
 
 void loadBGR24(LayerSlot &dst, const uint8_t *src, int32_t stride, int32_t width, int32_t height) {

@@ -37,6 +37,10 @@ void getRGBA64Rect(const LayerSlot &src, uint8_t *dst, int32_t stride, int32_t x
 // Host RGBA64 rows to RGB24 or RGBA32 rows; width x height pixels from the pointers.
 void convertRGBA64Rows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t width,
                        int32_t height, HostFormat format);
+// The rectangle at (x, y) of an RGBA64 buffer whose rows are stridePixels
+// pixels apart, to a packed RGB24 or RGBA32 buffer.
+void convertRGBA64RectToPacked(const uint8_t *src, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t stridePixels, uint8_t *dst, HostFormat format);
 
 // Clears.
 void clearLayer(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a);

@@ -116,16 +116,12 @@ MUR_EXPORT void MUR_GetRGBA32FromRGBA64(void *dst, int32_t dstStride, int32_t wi
 
 MUR_EXPORT void MUR_RGBA64RectToRGBA32(const void *src, int32_t x, int32_t y, int32_t width, int32_t height,
                                        int32_t srcStridePixels, int32_t, void *dst) {
-  if (!src || width <= 0) return;
-  const uint8_t *first = bytes(src) + (int64_t(y) * srcStridePixels + x) * 8;
-  convertRGBA64Rows(first, srcStridePixels * 8, bytes(dst), width * 4, width, height, HostFormat::RGBA32);
+  convertRGBA64RectToPacked(bytes(src), x, y, width, height, srcStridePixels, bytes(dst), HostFormat::RGBA32);
 }
 
 MUR_EXPORT void MUR_RGBA64RectToRGBA24(const void *src, int32_t x, int32_t y, int32_t width, int32_t height,
                                        int32_t srcStridePixels, int32_t, void *dst) {
-  if (!src || width <= 0) return;
-  const uint8_t *first = bytes(src) + (int64_t(y) * srcStridePixels + x) * 8;
-  convertRGBA64Rows(first, srcStridePixels * 8, bytes(dst), width * 3, width, height, HostFormat::RGB24);
+  convertRGBA64RectToPacked(bytes(src), x, y, width, height, srcStridePixels, bytes(dst), HostFormat::RGB24);
 }
 
 MUR_EXPORT void MUR_SetPixelRGB24(void *rgb24, int32_t stride, int32_t x, int32_t y, int32_t red, int32_t green,
@@ -164,7 +160,7 @@ MUR_EXPORT void MUR_ClearRGBA32(void *rgba32, int32_t stride, int32_t red, int32
 
 MUR_EXPORT void MUR_ClearRGBA32Buf(void *rgba32, int32_t width, int32_t height, int32_t red, int32_t green,
                                    int32_t blue, int32_t alpha) {
-  if (width <= 0) return;
+  if (width <= 0 || width > INT32_MAX / 4) return;
   clearHostRGBA32(bytes(rgba32), width * 4, width, height, uint8_t(red), uint8_t(green), uint8_t(blue),
                   uint8_t(alpha));
 }
