@@ -1,0 +1,136 @@
+// Drives the exports with arbitrary call sequences, the way a buggy host
+// might: slot numbers, sizes, rectangles, modes and flags come from the
+// input; host buffers are always as large as the call says (the host's side
+// of the contract). Any crash, sanitizer report or leak is a fault.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "murlib.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const uint8_t *data, size_t size) : p_(data), end_(data + size) {}
+  bool more() const { return p_ < end_; }
+  uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
+  int32_t small() { return int32_t(byte() % 80) - 8; }  // -8..71: just outside every range
+  int32_t any() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | byte();
+    return int32_t(v);
+  }
+  int32_t coord() { return byte() & 0x80 ? any() : small(); }
+
+ private:
+  const uint8_t *p_, *end_;
+};
+
+const char *const kModes[] = {"Normal", "Multiply", "Overlay", "Soft Light", "Dodge", "Burn", "Texturize",
+                              "Texturize3", "Alpha Filter", "Alpha Smooth Lum3", "Alpha Smooth Lum4",
+                              "Layer Mask", "Luminance Alpha", "nonsense", ""};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Input in(data, size);
+  // Documents up to 64 x 64 keep every host buffer small.
+  const int32_t w = in.byte() % 65, h = in.byte() % 65;
+  MUR_CreateImage(nullptr, w, h, in.byte() % 33, 0);
+  int32_t docW = w, docH = h;
+  std::vector<uint8_t> buf(size_t(64) * 64 * 8 + 64, 0x5A);  // fits any document-sized buffer
+  std::vector<uint8_t> other(buf.size(), 0x33);
+  int32_t out[4];
+  for (int step = 0; step < 64 && in.more(); ++step) {
+    const uint8_t op = in.byte();
+    const int32_t slot = in.small();
+    switch (op % 40) {
+      case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
+      case 1: MUR_DeleteLayer(slot); break;
+      case 2: MUR_SetLayer(slot); break;
+      case 3: MUR_SetLayerOptions(slot, in.byte(), in.byte(), in.small() * 2, kModes[in.byte() % 15]); break;
+      case 4: MUR_SwapLayers(slot, in.small()); break;
+      case 5: MUR_CopyLayerData(slot, in.small()); break;
+      case 6: MUR_FindDataExtentsLayer(slot, out, out + 1, out + 2, out + 3); break;
+      case 7: {
+        // A rectangle load: the host's buffer holds bw x bh pixels at its stride.
+        const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
+        std::vector<uint8_t> src(size_t(bw) * bh * 4 + 4, in.byte());
+        MUR_LoadRGBA32Layer(src.data(), bw * 4, slot, in.coord(), in.coord(), bw, bh, in.byte() & 1);
+        break;
+      }
+      case 8: MUR_LoadRGBA32(buf.data(), docW * 4, in.byte() & 1); break;
+      case 9: MUR_LoadRGB24(buf.data(), docW * 3, in.byte() & 1); break;
+      case 10: MUR_LoadRGB24ToAlpha(buf.data(), docW * 3, in.byte() & 1); break;
+      case 11: MUR_Load(buf.data(), docW * 3, in.small(), in.small()); break;
+      case 12: MUR_SetRGBA64Layer(buf.data(), docW * 8, slot); break;
+      case 13: MUR_LoadRGBA32Layer_BAD(other.data(), 0, slot, docW, docH, in.byte() & 1); break;
+      case 14: MUR_GetRGBA32Layer(buf.data(), docW * 4, slot); break;
+      case 15: MUR_GetRGB24(buf.data(), docW * 3); break;
+      case 16: {
+        const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
+        std::vector<uint8_t> dst(size_t(bw) * bh * 8 + 8);
+        MUR_GetRGBA64LayerRect(dst.data(), bw * 8, slot, in.coord(), in.coord(), bw, bh);
+        break;
+      }
+      case 17: MUR_Clear(in.byte(), in.byte(), in.byte(), in.byte()); break;
+      case 18: MUR_ClearMasked(in.byte(), in.byte(), in.byte(), in.byte()); break;
+      case 19: MUR_ClearMaskedAlpha(in.byte(), in.byte(), in.byte(), in.byte()); break;
+      case 20: MUR_GetColorAtLayer(in.coord(), in.coord(), slot); break;
+      case 21: MUR_GetRGBAAtUnderLayer(in.coord(), in.coord()); break;
+      case 22: MUR_GetColorAtMerged(in.coord(), in.coord()); break;
+      case 23: MUR_MergeLayer(slot, in.small()); break;
+      case 24: {
+        const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
+        std::vector<uint16_t> dst(size_t(bw) * bh * 4 + 4);
+        if (in.byte() & 1) MUR_MergeLayerIntoRect(slot, dst.data(), in.coord(), in.coord(), bw, bh);
+        else MUR_MergeRect(dst.data(), in.coord(), in.coord(), bw, bh);
+        break;
+      }
+      case 25: MUR_MergePaintLayer(slot); break;
+      case 26: {
+        // Render into a buffer of the view size, either direction.
+        const int32_t vw = in.byte() % 80, vh = in.byte() % 80;
+        MUR_SetViewSize(vw, vh);
+        const float reductions[] = {1.0f, 0.5f, 2.0f, 3.7f, 0.0f, -1.0f, 1e-30f, 1e30f};
+        MUR_SetScale(in.small(), reductions[in.byte() % 8]);
+        MUR_SetTracingMode(in.byte());
+        MUR_DisplayMask(in.byte());
+        const int32_t stride = vw * 3 + 1;
+        std::vector<uint8_t> view(size_t(stride) * (vh + 1) + 3);
+        uint8_t *start = in.byte() & 1 ? view.data() : view.data() + size_t(stride) * (vh > 0 ? vh - 1 : 0);
+        MUR_Render(start, start == view.data() ? stride : -stride, in.coord(), in.coord(), in.coord(), in.coord());
+        break;
+      }
+      case 27: MUR_EnableMask(in.byte()); break;
+      case 28: MUR_InvertMask(); break;
+      case 29: MUR_ClearMask(in.any(), in.any(), in.any()); break;
+      case 30: MUR_CreateMaskFromRGBAImageHueRange(buf.data(), in.byte(), in.byte(), in.byte(), in.any(), in.byte()); break;
+      case 31: MUR_CreateMaskFromRGBAImageHSLRange(buf.data(), in.byte(), in.byte(), in.byte(), double(in.any()) / 7.0,
+                                                   double(in.small()) / 50.0, double(in.small()) / 50.0, in.byte());
+        break;
+      case 32: MUR_CreateImageFromMask(); MUR_CreateMaskFromImageLuma(); break;
+      case 33: MUR_LoadMask(buf.data(), docW * 3, in.coord(), in.coord()); break;
+      case 34: {
+        const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
+        std::vector<uint8_t> dst(size_t(bw + 1) * (bh + 1) * 4 + 4);
+        const int32_t x0 = in.coord(), y0 = in.coord();
+        MUR_ApplyMaskToAlphaRect_RGBA32(dst.data(), (bw + 1) * 4, x0, y0, x0 + bw, y0 + bh);
+        break;
+      }
+      case 35: MUR_CreateTexture(slot); break;
+      case 36: MUR_DeleteTexture(); break;
+      case 37: {
+        const int32_t nw = in.byte() % 65, nh = in.byte() % 65;
+        MUR_NewSize(nullptr, nw, nh, in.byte() % 33, 0);
+        docW = nw, docH = nh;
+        break;
+      }
+      case 38: MUR_SetAlphaLayerOpacity(in.small()); break;
+      case 39: MUR_AdjustRGBA32ByMaskAndTexture(buf.data(), in.small(), in.small()); break;
+    }
+  }
+  MUR_DeleteImage();
+  return 0;
+}
