@@ -559,8 +559,9 @@ template <int M, class Dst>
 }
 
 // One pixel through steps 1-7. Dst is the destination: alphaIsZero(),
-// put(Pixel) for the integer copies, putOpaqueNormal(Pixel), fractions() and
-// put(Blended) for the float blend. mask is the layer-mask pixel, or null
+// put(Pixel) for the integer copies, putOpaqueNormal(Pixel), and
+// floatBlend<M>(mode, Pixel) for the float blend, which may blend at once
+// or leave the pixel in a batch. mask is the layer-mask pixel, or null
 // when no mask applies. Always inlined: the loops are instantiated per mode
 // so that these tests fold into them.
 template <int M, class Dst>
@@ -588,7 +589,7 @@ template <int M, class Dst>
       return;
     }
   }
-  blendFloatInto<M>(mode, s, dst);
+  dst.template floatBlend<M>(mode, s);
 }
 
 // A 16-bit RGBA64 destination pixel; the alpha lock keeps its alpha.
@@ -606,6 +607,10 @@ struct Dst16 {
   void put(const Blended &o) {
     p[0] = colourOf(o.c[0]), p[1] = colourOf(o.c[1]), p[2] = colourOf(o.c[2]);
     if (!alphaLock) p[3] = alphaOf(o.a);
+  }
+  template <int M>
+  void floatBlend(int32_t mode, const Pixel &s) {
+    blendFloatInto<M>(mode, s, *this);
   }
 };
 

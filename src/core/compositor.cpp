@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/blend_batch.h"
 #include "core/blend_kernel.h"
 #include "core/engine_state.h"
 
@@ -17,7 +18,7 @@ using blend::Params;
 using blend::Pixel;
 
 // Document pixels composited per pass; the per-pass state lives on the stack.
-constexpr int kChunk = 256;
+constexpr int kChunk = blend::FloatBatch::kCapacity;
 
 // One document pixel's composite. It stays exact 16-bit values while only
 // the integer copies have touched it (the common case: an opaque layer), and
@@ -30,8 +31,12 @@ struct CompositePixel {
   bool exact;
 };
 
+// The float blends of an entry wait in a batch; at is the pixel's place in
+// the chunk.
 struct CompositeDst {
   CompositePixel &c;
+  blend::FloatBatch &batch;
+  int32_t at;
 
   bool alphaIsZero() const { return c.v[3] == 0; }
   void put(const Pixel &s) {
@@ -42,18 +47,22 @@ struct CompositeDst {
   void putOpaqueNormal(const Pixel &s) { put(Pixel{s.r, s.g, s.b, 65535}); }
   DstFrac fractions() const {
     if (c.exact) return blend::fractionsOf(c.v);
-    DstFrac d;
-    d.ad = c.f[3];
-    for (int k = 0; k < 3; ++k) {
-      d.d[k] = c.f[k];
-      d.dc[k] = c.f[k] * d.ad;
-    }
-    return d;
+    return blend::fractionsOfBlended(c.f[0], c.f[1], c.f[2], c.f[3]);
   }
-  void put(const Blended &o) {
-    c.f[0] = o.c[0], c.f[1] = o.c[1], c.f[2] = o.c[2], c.f[3] = o.a;
+  void put(const Blended &o) { putBlended(c, o.c[0], o.c[1], o.c[2], o.a); }
+  static void putBlended(CompositePixel &c, float r, float g, float b, float a) {
+    c.f[0] = r, c.f[1] = g, c.f[2] = b, c.f[3] = a;
     c.v[3] = 1;
     c.exact = false;
+  }
+  template <int M>
+  void floatBlend(int32_t mode, const Pixel &s) {
+    if constexpr (blend::switchesMode(M))
+      blend::blendFloatInto<M>(mode, s, *this);
+    else if (c.exact)
+      batch.addOnto16(at, s, c.v);
+    else
+      batch.addOntoBlended(at, s, c.f);
   }
 };
 
@@ -90,13 +99,18 @@ void compositeEntry(const Entry &e, size_t rowOffset, const int32_t *xs, int n, 
   const Params p{Plain ? 256u : e.opacity, ao, false};
   const uint16_t *row = e.pixels + rowOffset;
   const uint16_t *maskRow = (!Plain && e.mask) ? e.mask + rowOffset : nullptr;
+  blend::FloatBatch batch;
   for (int i = 0; i < n; ++i) {
     const size_t at = size_t(xs[i]) * 4;
     Pixel s = blend::load(row + at);
     s.a |= e.alphaOr;
-    CompositeDst dst{comp[i]};
+    CompositeDst dst{comp[i], batch, i};
     blend::blendPixel<M>(s, (Plain || !maskRow) ? nullptr : maskRow + at, p, dst);
   }
+  blend::blendBatch<M, true>(batch);
+  for (int k = 0; k < batch.count; ++k)
+    CompositeDst::putBlended(comp[batch.index[k]], batch.dst[0][k], batch.dst[1][k], batch.dst[2][k],
+                             batch.dst[3][k]);
 }
 
 using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t);
