@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/blend_kernel.h"
+#include "core/blend_formulas.h"
 #include "core/lanes.h"
 
 namespace mur::blend {
