@@ -50,6 +50,7 @@ template <int M, bool Plain>
 void blendRectAs(const BlendJob &j, const Params &frame) {
   const Params p{Plain ? 256u : frame.opacity, frame.ao, frame.sameMode};
   const bool masked = !Plain && j.mask && j.maskMode == kModeLayerMask;
+  const blend::BatchBlender blendBatch = blend::batchKernels().onto16[M];
   FloatBatch batch;
   for (int32_t row = 0; row < j.height; ++row) {
     const size_t srcOff = size_t(j.srcY + row) * j.srcStride + size_t(j.srcX) * 4;
@@ -71,12 +72,12 @@ void blendRectAs(const BlendJob &j, const Params &frame) {
         BatchedDst16 dst{{d + at, j.alphaLock}, batch, col};
         blend::blendPixel<M>(blend::load(s + at), Plain ? nullptr : (m ? m + at : nullptr), p, dst);
       }
-      blend::blendBatch<M, false>(batch);
+      blendBatch(batch);
       for (int k = 0; k < batch.count; ++k) {
         uint16_t *q = d + size_t(batch.index[k]) * 4;
-        q[0] = blend::colourOf(batch.dst[0][k]), q[1] = blend::colourOf(batch.dst[1][k]);
-        q[2] = blend::colourOf(batch.dst[2][k]);
-        if (!j.alphaLock) q[3] = blend::alphaOf(batch.dst[3][k]);
+        q[0] = blend::colourOf(batch.result(0, k)), q[1] = blend::colourOf(batch.result(1, k));
+        q[2] = blend::colourOf(batch.result(2, k));
+        if (!j.alphaLock) q[3] = blend::alphaOf(batch.result(3, k));
       }
     }
   }

@@ -83,6 +83,7 @@ struct DisplayList {
 struct Frame {
   DisplayList list;
   uint32_t ao;  // the alpha-layer opacity
+  const blend::BatchKernels *kernels;
   size_t docStride;  // 16-bit values
   int32_t docWidth;
   const uint16_t *trace;      // slot 0 while tracing, or null
@@ -95,7 +96,7 @@ struct Frame {
 // their own instantiation so those tests leave the loop.
 template <int M, bool Plain>
 void compositeEntry(const Entry &e, size_t rowOffset, const int32_t *xs, int n, CompositePixel *comp,
-                    uint32_t ao) {
+                    uint32_t ao, const blend::BatchKernels &kernels) {
   const Params p{Plain ? 256u : e.opacity, ao, false};
   const uint16_t *row = e.pixels + rowOffset;
   const uint16_t *maskRow = (!Plain && e.mask) ? e.mask + rowOffset : nullptr;
@@ -107,13 +108,14 @@ void compositeEntry(const Entry &e, size_t rowOffset, const int32_t *xs, int n, 
     CompositeDst dst{comp[i], batch, i};
     blend::blendPixel<M>(s, (Plain || !maskRow) ? nullptr : maskRow + at, p, dst);
   }
-  blend::blendBatch<M, true>(batch);
+  kernels.mixed[M](batch);
   for (int k = 0; k < batch.count; ++k)
-    CompositeDst::putBlended(comp[batch.index[k]], batch.dst[0][k], batch.dst[1][k], batch.dst[2][k],
-                             batch.dst[3][k]);
+    CompositeDst::putBlended(comp[batch.index[k]], batch.result(0, k), batch.result(1, k), batch.result(2, k),
+                             batch.result(3, k));
 }
 
-using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t);
+using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t,
+                              const blend::BatchKernels &);
 
 template <bool Plain, size_t... I>
 constexpr std::array<EntryBlender, sizeof...(I)> entryBlenders(std::index_sequence<I...>) {
@@ -234,7 +236,7 @@ void shade(const Frame &f, int32_t py, const int32_t *xs, int n, uint8_t *bgr) {
   for (int k = first; k < f.list.count; ++k) {
     const Entry &e = f.list.entries[k];
     const bool plain = !e.mask && e.opacity >= 255;
-    kEntryBlenders[plain][size_t(e.mode)](e, rowOffset, xs, n, comp, f.ao);
+    kEntryBlenders[plain][size_t(e.mode)](e, rowOffset, xs, n, comp, f.ao, *f.kernels);
   }
   kFinishers[f.trace != nullptr][f.maskPlane != nullptr](f, py, xs, n, comp, bgr);
 }
@@ -348,6 +350,7 @@ void render(uint8_t *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
   Frame f;
   f.list = buildDisplayList();
   f.ao = e.layers.alphaLayerOpacity;
+  f.kernels = &blend::batchKernels();
   f.docStride = size_t(e.doc.stride);
   f.docWidth = e.doc.width;
   const LayerSlot &trace = e.layers.slots[0];

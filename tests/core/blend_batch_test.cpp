@@ -61,16 +61,17 @@ void fill(FloatBatch &b, Inputs &in, int count, bool mixed) {
 // The one-pixel blend of entry k of an unblended batch.
 template <int M>
 blend::Blended scalarBlend(const FloatBatch &b, int k) {
-  const blend::SrcOf<float> s{b.src[0][k], b.src[1][k], b.src[2][k], b.src[3][k]};
-  const float *d[4] = {&b.dst[0][k], &b.dst[1][k], &b.dst[2][k], &b.dst[3][k]};
-  const blend::DstFrac f = b.exact[k] ? blend::fractionsOf(*d[0], *d[1], *d[2], *d[3])
-                                      : blend::fractionsOfBlended(*d[0], *d[1], *d[2], *d[3]);
+  const blend::SrcOf<float> s{float(b.src[0][k]), float(b.src[1][k]), float(b.src[2][k]), float(b.src[3][k])};
+  float d[4];
+  for (int c = 0; c < 4; ++c) d[c] = b.exact[k] ? float(b.dst[c][k]) : b.result(c, k);
+  const blend::DstFrac f = b.exact[k] ? blend::fractionsOf(d[0], d[1], d[2], d[3])
+                                      : blend::fractionsOfBlended(d[0], d[1], d[2], d[3]);
   return blend::blendFloat<M>(s, f);
 }
 
-// Mismatches between the batch and the one-pixel blend over many batches.
+// Mismatches between a kernel and the one-pixel blend over many batches.
 template <int M>
-int mismatches(bool mixed) {
+int mismatches(const blend::BatchKernels &kernels, bool mixed) {
   Inputs in;
   int bad = 0;
   FloatBatch b, before;
@@ -78,13 +79,10 @@ int mismatches(bool mixed) {
     const int count = round == 0 ? 1 : round == 1 ? FloatBatch::kCapacity : 1 + int(in.rng() % FloatBatch::kCapacity);
     fill(b, in, count, mixed);
     before = b;
-    if (mixed)
-      blend::blendBatch<M, true>(b);
-    else
-      blend::blendBatch<M, false>(b);
+    (mixed ? kernels.mixed : kernels.onto16)[M](b);
     for (int k = 0; k < count; ++k) {
       const blend::Blended want = scalarBlend<M>(before, k);
-      const float got[4] = {b.dst[0][k], b.dst[1][k], b.dst[2][k], b.dst[3][k]};
+      const float got[4] = {b.result(0, k), b.result(1, k), b.result(2, k), b.result(3, k)};
       const float expect[4] = {want.c[0], want.c[1], want.c[2], want.a};
       if (std::memcmp(got, expect, sizeof got) != 0) {
         if (bad++ < 3)
@@ -97,17 +95,29 @@ int mismatches(bool mixed) {
   return bad;
 }
 
+using Checker = int (*)(const blend::BatchKernels &, bool);
+
 template <size_t... I>
-constexpr std::array<int (*)(bool), sizeof...(I)> allModes(std::index_sequence<I...>) {
+constexpr std::array<Checker, sizeof...(I)> allModes(std::index_sequence<I...>) {
   return {&mismatches<int(I)>...};
 }
 
-TEST(FloatBatch, EveryModeGivesTheOnePixelBlendsBitsInEveryLane) {
+void expectOnePixelBits(const blend::BatchKernels &kernels) {
   constexpr auto kModes = allModes(std::make_index_sequence<kBlendModeCount>());
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
-    EXPECT_EQ(kModes[size_t(mode)](false), 0) << "16-bit destinations, mode " << mode;
-    EXPECT_EQ(kModes[size_t(mode)](true), 0) << "mixed destinations, mode " << mode;
+    EXPECT_EQ(kModes[size_t(mode)](kernels, false), 0) << "16-bit destinations, mode " << mode;
+    EXPECT_EQ(kModes[size_t(mode)](kernels, true), 0) << "mixed destinations, mode " << mode;
   }
+}
+
+TEST(FloatBatch, ThePortableKernelGivesTheOnePixelBlendsBitsInEveryModeAndLane) {
+  expectOnePixelBits(blend::portableKernels());
+}
+
+TEST(FloatBatch, TheAvxKernelGivesTheOnePixelBlendsBitsInEveryModeAndLane) {
+  const blend::BatchKernels *avx = blend::avxKernels();
+  if (!avx) GTEST_SKIP() << "no AVX on this machine";
+  expectOnePixelBits(*avx);
 }
 
 struct OverlappingMerge : FreshEngine {};
