@@ -24,10 +24,11 @@ constexpr int kChunk = blend::FloatBatch::kCapacity;
 // the integer copies have touched it (the common case: an opaque layer), and
 // is carried as fractions once a float blend has. A float composite's alpha
 // is never 0 (Ao >= max(As, Ad) > 0), so v[3] = 1 marks it and the test for
-// a transparent composite reads v[3] alone.
-struct CompositePixel {
-  uint16_t v[4];
+// a transparent composite reads v[3] alone. 32 bytes, fractions first: one
+// aligned vector moves them, and an index scales by a shift.
+struct alignas(32) CompositePixel {
   float f[4];
+  uint16_t v[4];
   bool exact;
 };
 
