@@ -1,8 +1,10 @@
 #include "core/blend.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "core/blend_batch.h"
 #include "core/blend_kernel.h"
 #include "core/engine_state.h"
 #include "core/pixel_formats.h"
@@ -11,7 +13,35 @@ namespace mur {
 namespace {
 
 using blend::Dst16;
+using blend::FloatBatch;
 using blend::Params;
+
+// A 16-bit destination pixel whose float blend waits in the row's batch.
+struct BatchedDst16 : Dst16 {
+  FloatBatch &batch;
+  int32_t col;
+
+  template <int M>
+  void floatBlend(int32_t mode, const blend::Pixel &s) {
+    if constexpr (blend::switchesMode(M))
+      Dst16::floatBlend<M>(mode, s);
+    else
+      batch.addOnto16(col, s, p);
+  }
+};
+
+bool overlaps(const uint16_t *a, const uint16_t *b, size_t values) {
+  const auto x = uintptr_t(a), y = uintptr_t(b), bytes = values * sizeof(uint16_t);
+  return x < y + bytes && y < x + bytes;
+}
+
+// The batch writes its pixels after the rest of the row segment, so a row
+// whose source or mask overlaps the destination elsewhere than in place would
+// read pixels written out of order; such rows blend pixel by pixel.
+bool canBatch(const uint16_t *d, const uint16_t *s, const uint16_t *m, int32_t width) {
+  const size_t values = size_t(width) * 4;
+  return (d == s || !overlaps(d, s, values)) && (!m || d == m || !overlaps(d, m, values));
+}
 
 // The one loop over a rectangle, instantiated per mode so that the mode's
 // rules inline into it; plain blends (no layer mask, full opacity) get their
@@ -20,15 +50,35 @@ template <int M, bool Plain>
 void blendRectAs(const BlendJob &j, const Params &frame) {
   const Params p{Plain ? 256u : frame.opacity, frame.ao, frame.sameMode};
   const bool masked = !Plain && j.mask && j.maskMode == kModeLayerMask;
+  const blend::BatchBlender blendBatch = blend::batchKernels().onto16[M];
+  FloatBatch batch;
   for (int32_t row = 0; row < j.height; ++row) {
     const size_t srcOff = size_t(j.srcY + row) * j.srcStride + size_t(j.srcX) * 4;
     const uint16_t *s = j.src + srcOff;
     const uint16_t *m = masked ? j.mask + srcOff : nullptr;
     uint16_t *d = j.dst + size_t(j.dstY + row) * j.dstStride + size_t(j.dstX) * 4;
-    for (int32_t col = 0; col < j.width; ++col, s += 4, d += 4) {
-      Dst16 dst{d, j.alphaLock};
-      blend::blendPixel<M>(blend::load(s), Plain ? nullptr : m, p, dst);
-      if (!Plain && m) m += 4;
+    if (!canBatch(d, s, m, j.width)) {
+      for (int32_t col = 0; col < j.width; ++col) {
+        Dst16 dst{d + size_t(col) * 4, j.alphaLock};
+        blend::blendPixel<M>(blend::load(s + size_t(col) * 4), m ? m + size_t(col) * 4 : nullptr, p, dst);
+      }
+      continue;
+    }
+    for (int32_t c0 = 0; c0 < j.width; c0 += FloatBatch::kCapacity) {
+      const int32_t c1 = std::min<int32_t>(j.width, c0 + FloatBatch::kCapacity);
+      batch.count = 0;
+      for (int32_t col = c0; col < c1; ++col) {
+        const size_t at = size_t(col) * 4;
+        BatchedDst16 dst{{d + at, j.alphaLock}, batch, col};
+        blend::blendPixel<M>(blend::load(s + at), Plain ? nullptr : (m ? m + at : nullptr), p, dst);
+      }
+      blendBatch(batch);
+      for (int k = 0; k < batch.count; ++k) {
+        uint16_t *q = d + size_t(batch.index[k]) * 4;
+        q[0] = blend::colourOf(batch.result(0, k)), q[1] = blend::colourOf(batch.result(1, k));
+        q[2] = blend::colourOf(batch.result(2, k));
+        if (!j.alphaLock) q[3] = blend::alphaOf(batch.result(3, k));
+      }
     }
   }
 }

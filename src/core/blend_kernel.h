@@ -1,6 +1,7 @@
 // The per-pixel blend: one source pixel onto one destination, shared by the
 // layer merges (16-bit destinations) and the view compositor (a composite
-// carried between layers). Each mode's formula is written once here.
+// carried between layers). Each mode's formula of step 7 is written once, in
+// blend_formulas.h.
 //
 // A pixel goes through
 //   1. skip a transparent source in the colour and texture modes,
@@ -16,30 +17,12 @@
 // Steps 5 and 6 keep the float blend off the common paths.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "core/blend_formulas.h"
 #include "core/blend_mode_names.h"
 
 namespace mur::blend {
-
-struct Pixel {
-  uint32_t r, g, b, a;
-};
-
-// The destination as the float blend sees it: straight colour d (the texture
-// modes read it), premultiplied colour dc and alpha ad, all fractions.
-struct DstFrac {
-  float d[3];
-  float dc[3];
-  float ad;
-};
-
-// Result of the float blend: straight colour and alpha, each within 0-1.
-struct Blended {
-  float c[3];
-  float a;
-};
 
 struct Params {
   uint32_t opacity;  // 0-256; 255 and above is full strength
@@ -47,179 +30,18 @@ struct Params {
   bool sameMode;     // source and destination layers share an alpha-family mode
 };
 
-// +inf (a division by zero) becomes 1; NaN, which no formula should produce, 0.
-inline float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
-
 inline bool isTextureMode(int32_t mode) {
   return mode == kModeTexturize || mode == kModeTexturize2 || mode == kModeTexturize3;
 }
 
-// ---- Step 7 formulas ------------------------------------------------------
-//
-// co() gives the premultiplied result colour of one channel from the
-// premultiplied source s, destination d and the alphas as, ad; ao() the
-// result alpha. Modes without a row of their own blend as Normal.
+// The one-pixel forms of step 7.
+inline DstFrac fractionsOf(const uint16_t *p) { return fractionsOf<float>(p[0], p[1], p[2], p[3]); }
 
-struct NormalF {  // s over d
-  static float co(float s, float d, float as, float) { return s + d * (1.0f - as); }
-  static float ao(float as, float ad) { return as + ad - as * ad; }
-};
+inline SrcOf<float> valuesOf(const Pixel &s) { return {float(s.r), float(s.g), float(s.b), float(s.a)}; }
 
-template <int M>
-struct Formula : NormalF {};
-
-template <>
-struct Formula<kModeMultiply> : NormalF {
-  static float co(float s, float d, float as, float ad) { return s * (1.0f - ad) + d * (1.0f - as) + s * d; }
-};
-
-template <>
-struct Formula<kModeScreen> : NormalF {
-  static float co(float s, float d, float, float) { return s + d - s * d; }
-};
-
-// Darken and Lighten keep the darker (lighter) of the two colours, compared
-// premultiplied by the other's alpha, and composite it over the other.
-template <>
-struct Formula<kModeDarken> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    return d * as <= s * ad ? d + s * (1.0f - ad) : s + d * (1.0f - as);
-  }
-};
-
-template <>
-struct Formula<kModeLighten> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    return d * as >= s * ad ? d + s * (1.0f - ad) : s + d * (1.0f - as);
-  }
-};
-
-template <>
-struct Formula<kModeDifference> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    const float a = s * ad, b = d * as;
-    return s + d - 2.0f * (a < b ? a : b);
-  }
-};
-
-// Negation and Exclusion share one formula.
-struct ExclusionF : NormalF {
-  static float co(float s, float d, float, float) { return s + d - 2.0f * s * d; }
-};
-template <>
-struct Formula<kModeNegation> : ExclusionF {};
-template <>
-struct Formula<kModeExclusion> : ExclusionF {};
-
-// Overlay multiplies in the dark half of the destination and screens in the
-// light half; Hard Light makes the same choice by the source.
-inline float overlayTerm(bool multiply, float s, float d, float as, float ad) {
-  const float rest = s * (1.0f - ad) + d * (1.0f - as);
-  return multiply ? 2.0f * s * d + rest : as * ad - 2.0f * (as - s) * (ad - d) + rest;
-}
-
-template <>
-struct Formula<kModeOverlay> : NormalF {
-  static float co(float s, float d, float as, float ad) { return overlayTerm(2.0f * d < ad, s, d, as, ad); }
-};
-
-template <>
-struct Formula<kModeHardLight> : NormalF {
-  static float co(float s, float d, float as, float ad) { return overlayTerm(2.0f * s < as, s, d, as, ad); }
-};
-
-// The W3C soft light with m the straight destination.
-template <>
-struct Formula<kModeSoftLight> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    const float m = d / ad;
-    float t;
-    if (2.0f * s < as)
-      t = d * (as + (2.0f * s - as) * (1.0f - m));
-    else if (8.0f * d <= ad)
-      t = d * (as + (2.0f * s - as) * (1.0f - m) * (3.0f - 8.0f * m));
-    else
-      t = d * as + (std::sqrt(m) * ad - d) * (2.0f * s - as);
-    return t + s * (1.0f - ad) + d * (1.0f - as);
-  }
-};
-
-template <>
-struct Formula<kModeDodge> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    const float rest = s * (1.0f - ad) + d * (1.0f - as);
-    if (s * ad + d * as >= as * ad) return as * ad + rest;
-    return d * as / (1.0f - s / as) + rest;
-  }
-};
-
-// A black source (s = 0) over a destination above 65280 divides by zero:
-// +inf, clamped to full colour.
-template <>
-struct Formula<kModeBurn> : NormalF {
-  static float co(float s, float d, float as, float ad) {
-    const float rest = s * (1.0f - ad) + d * (1.0f - as);
-    if (s * ad + d * as <= as * ad) return rest;
-    return as * (s * ad + d * as - as * ad) / s + rest;
-  }
-};
-
-// Add and Subtract let the alpha sum saturate instead of compositing it.
-template <>
-struct Formula<kModeAdd> : NormalF {
-  static float co(float s, float d, float, float) { return s + d; }
-  static float ao(float as, float ad) { return as + ad; }
-};
-
-template <>
-struct Formula<kModeSubtract> : NormalF {
-  static float co(float s, float d, float as, float ad) { return s + d - as * ad; }
-  static float ao(float as, float ad) { return as + ad; }
-};
-
-// Texturize3 keeps the destination; only the clamp of the result touches it.
-template <>
-struct Formula<kModeTexturize3> : NormalF {
-  static float co(float, float d, float, float) { return d; }
-  static float ao(float, float ad) { return ad; }
-};
-
-// The float blend of mode M. Texturize and Texturize2 push the straight
-// destination up or down by the source's level L around mid grey.
 template <int M>
 inline Blended blendFloat(const Pixel &s, const DstFrac &d) {
-  const float as = float(s.a) / 65535.0f;
-  const float ad = d.ad;
-  Blended o;
-  if constexpr (M == kModeTexturize || M == kModeTexturize2) {
-    const float level = float(s.r + s.g + s.b) / float(3 * 65280);
-    float shift;
-    if constexpr (M == kModeTexturize) {
-      const float v = (d.d[0] + d.d[1] + d.d[2]) / 3.0f + (level - 0.5f) * as;
-      shift = 1.75f * (v - 0.5f) * as;
-    } else {
-      shift = 1.75f * (level - 0.5f) * as;
-    }
-    for (int c = 0; c < 3; ++c) o.c[c] = clamp01(d.d[c] + shift);
-    o.a = clamp01(ad);
-  } else {
-    const float sc[3] = {float(s.r) * as / 65280.0f, float(s.g) * as / 65280.0f, float(s.b) * as / 65280.0f};
-    const float ao = clamp01(Formula<M>::ao(as, ad));
-    for (int c = 0; c < 3; ++c) o.c[c] = clamp01(Formula<M>::co(sc[c], d.dc[c], as, ad) / ao);
-    o.a = ao;
-  }
-  return o;
-}
-
-// The destination fractions of a 16-bit pixel.
-inline DstFrac fractionsOf(const uint16_t *p) {
-  DstFrac f;
-  f.ad = float(p[3]) / 65535.0f;
-  for (int c = 0; c < 3; ++c) {
-    f.dc[c] = float(p[c]) * f.ad / 65280.0f;
-    f.d[c] = float(p[c]) / 65280.0f;
-  }
-  return f;
+  return blendFloat<M, float>(valuesOf(s), d);
 }
 
 inline uint16_t colourOf(float c) { return uint16_t(c * 65280.0f); }
@@ -469,8 +291,9 @@ template <int M, class Dst>
 }
 
 // One pixel through steps 1-7. Dst is the destination: alphaIsZero(),
-// put(Pixel) for the integer copies, putOpaqueNormal(Pixel), fractions() and
-// put(Blended) for the float blend. mask is the layer-mask pixel, or null
+// put(Pixel) for the integer copies, putOpaqueNormal(Pixel), and
+// floatBlend<M>(mode, Pixel) for the float blend, which may blend at once
+// or leave the pixel in a batch. mask is the layer-mask pixel, or null
 // when no mask applies. Always inlined: the loops are instantiated per mode
 // so that these tests fold into them.
 template <int M, class Dst>
@@ -498,7 +321,7 @@ template <int M, class Dst>
       return;
     }
   }
-  blendFloatInto<M>(mode, s, dst);
+  dst.template floatBlend<M>(mode, s);
 }
 
 // A 16-bit RGBA64 destination pixel; the alpha lock keeps its alpha.
@@ -516,6 +339,10 @@ struct Dst16 {
   void put(const Blended &o) {
     p[0] = colourOf(o.c[0]), p[1] = colourOf(o.c[1]), p[2] = colourOf(o.c[2]);
     if (!alphaLock) p[3] = alphaOf(o.a);
+  }
+  template <int M>
+  void floatBlend(int32_t mode, const Pixel &s) {
+    blendFloatInto<M>(mode, s, *this);
   }
 };
 

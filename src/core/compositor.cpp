@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/blend_batch.h"
 #include "core/blend_kernel.h"
 #include "core/engine_state.h"
 
@@ -17,21 +18,26 @@ using blend::Params;
 using blend::Pixel;
 
 // Document pixels composited per pass; the per-pass state lives on the stack.
-constexpr int kChunk = 256;
+constexpr int kChunk = blend::FloatBatch::kCapacity;
 
 // One document pixel's composite. It stays exact 16-bit values while only
 // the integer copies have touched it (the common case: an opaque layer), and
 // is carried as fractions once a float blend has. A float composite's alpha
 // is never 0 (Ao >= max(As, Ad) > 0), so v[3] = 1 marks it and the test for
-// a transparent composite reads v[3] alone.
-struct CompositePixel {
-  uint16_t v[4];
+// a transparent composite reads v[3] alone. 32 bytes, fractions first: one
+// aligned vector moves them, and an index scales by a shift.
+struct alignas(32) CompositePixel {
   float f[4];
+  uint16_t v[4];
   bool exact;
 };
 
+// The float blends of an entry wait in a batch; at is the pixel's place in
+// the chunk.
 struct CompositeDst {
   CompositePixel &c;
+  blend::FloatBatch &batch;
+  int32_t at;
 
   bool alphaIsZero() const { return c.v[3] == 0; }
   void put(const Pixel &s) {
@@ -42,18 +48,22 @@ struct CompositeDst {
   void putOpaqueNormal(const Pixel &s) { put(Pixel{s.r, s.g, s.b, 65535}); }
   DstFrac fractions() const {
     if (c.exact) return blend::fractionsOf(c.v);
-    DstFrac d;
-    d.ad = c.f[3];
-    for (int k = 0; k < 3; ++k) {
-      d.d[k] = c.f[k];
-      d.dc[k] = c.f[k] * d.ad;
-    }
-    return d;
+    return blend::fractionsOfBlended(c.f[0], c.f[1], c.f[2], c.f[3]);
   }
-  void put(const Blended &o) {
-    c.f[0] = o.c[0], c.f[1] = o.c[1], c.f[2] = o.c[2], c.f[3] = o.a;
+  void put(const Blended &o) { putBlended(c, o.c[0], o.c[1], o.c[2], o.a); }
+  static void putBlended(CompositePixel &c, float r, float g, float b, float a) {
+    c.f[0] = r, c.f[1] = g, c.f[2] = b, c.f[3] = a;
     c.v[3] = 1;
     c.exact = false;
+  }
+  template <int M>
+  void floatBlend(int32_t mode, const Pixel &s) {
+    if constexpr (blend::switchesMode(M))
+      blend::blendFloatInto<M>(mode, s, *this);
+    else if (c.exact)
+      batch.addOnto16(at, s, c.v);
+    else
+      batch.addOntoBlended(at, s, c.f);
   }
 };
 
@@ -74,6 +84,7 @@ struct DisplayList {
 struct Frame {
   DisplayList list;
   uint32_t ao;  // the alpha-layer opacity
+  const blend::BatchKernels *kernels;
   size_t docStride;  // 16-bit values
   int32_t docWidth;
   const uint16_t *trace;      // slot 0 while tracing, or null
@@ -86,20 +97,26 @@ struct Frame {
 // their own instantiation so those tests leave the loop.
 template <int M, bool Plain>
 void compositeEntry(const Entry &e, size_t rowOffset, const int32_t *xs, int n, CompositePixel *comp,
-                    uint32_t ao) {
+                    uint32_t ao, const blend::BatchKernels &kernels) {
   const Params p{Plain ? 256u : e.opacity, ao, false};
   const uint16_t *row = e.pixels + rowOffset;
   const uint16_t *maskRow = (!Plain && e.mask) ? e.mask + rowOffset : nullptr;
+  blend::FloatBatch batch;
   for (int i = 0; i < n; ++i) {
     const size_t at = size_t(xs[i]) * 4;
     Pixel s = blend::load(row + at);
     s.a |= e.alphaOr;
-    CompositeDst dst{comp[i]};
+    CompositeDst dst{comp[i], batch, i};
     blend::blendPixel<M>(s, (Plain || !maskRow) ? nullptr : maskRow + at, p, dst);
   }
+  kernels.mixed[M](batch);
+  for (int k = 0; k < batch.count; ++k)
+    CompositeDst::putBlended(comp[batch.index[k]], batch.result(0, k), batch.result(1, k), batch.result(2, k),
+                             batch.result(3, k));
 }
 
-using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t);
+using EntryBlender = void (*)(const Entry &, size_t, const int32_t *, int, CompositePixel *, uint32_t,
+                              const blend::BatchKernels &);
 
 template <bool Plain, size_t... I>
 constexpr std::array<EntryBlender, sizeof...(I)> entryBlenders(std::index_sequence<I...>) {
@@ -220,7 +237,7 @@ void shade(const Frame &f, int32_t py, const int32_t *xs, int n, uint8_t *bgr) {
   for (int k = first; k < f.list.count; ++k) {
     const Entry &e = f.list.entries[k];
     const bool plain = !e.mask && e.opacity >= 255;
-    kEntryBlenders[plain][size_t(e.mode)](e, rowOffset, xs, n, comp, f.ao);
+    kEntryBlenders[plain][size_t(e.mode)](e, rowOffset, xs, n, comp, f.ao, *f.kernels);
   }
   kFinishers[f.trace != nullptr][f.maskPlane != nullptr](f, py, xs, n, comp, bgr);
 }
@@ -334,6 +351,7 @@ void render(uint8_t *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
   Frame f;
   f.list = buildDisplayList();
   f.ao = e.layers.alphaLayerOpacity;
+  f.kernels = &blend::batchKernels();
   f.docStride = size_t(e.doc.stride);
   f.docWidth = e.doc.width;
   const LayerSlot &trace = e.layers.slots[0];

@@ -1,0 +1,26 @@
+# Fails if the object compiled for AVX defines a function the rest of the
+# engine could link to other than its own 8-lane instantiations (mangled with
+# Dv8_): an inline function shared with other files and emitted there would
+# carry AVX code into them, and the linker may keep that copy for everyone.
+set(object "")
+foreach(o ${OBJECTS})
+  if(o MATCHES "blend_batch_avx")
+    set(object ${o})
+  endif()
+endforeach()
+if(NOT object)
+  message(FATAL_ERROR "no AVX object among ${OBJECTS}")
+endif()
+execute_process(COMMAND nm --defined-only ${object} OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${object}")
+endif()
+string(REGEX MATCHALL "[^\n]* [TWV] [^\n]*" linkable "${nm_out}")
+set(n 0)
+foreach(line ${linkable})
+  math(EXPR n "${n} + 1")
+  if(NOT line MATCHES "Dv8_")
+    message(SEND_ERROR "shared symbol in the AVX object: ${line}")
+  endif()
+endforeach()
+message(STATUS "${n} linkable symbols, all 8-lane")
