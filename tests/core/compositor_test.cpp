@@ -34,15 +34,6 @@ struct View : Document {
     layer(2);
     MUR_SetLayer(2);
   }
-  void paintLayer(int32_t percent, const char *mode) {
-    LayerSlot &p = engine().layers.paint;
-    p.pixels.allocate(size_t(W) * H * 4);
-    p.pixels.zero();
-    p.width = W, p.height = H, p.stride = 4 * W;
-    p.visible = 1;
-    p.opacity = opacityFromPercent(percent);
-    p.mode = resolveBlendMode(mode);
-  }
   void setPaint(int32_t x, int32_t y, uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
     uint16_t *p = engine().layers.paint.px() + (size_t(y) * W + x) * 4;
     p[0] = r, p[1] = g, p[2] = b, p[3] = a;

@@ -18,17 +18,6 @@ struct Merging : Document {
     ASSERT_EQ(MUR_CreateLayer(slot, W, H), 1);
     MUR_SetLayerOptions(slot, visible, alphaLocked, percent, mode);
   }
-  // The stroke buffer as creating it would leave it: document-sized, empty.
-  void paintLayer(int32_t percent, const char *mode) {
-    LayerSlot &p = engine().layers.paint;
-    p.pixels.allocate(size_t(W) * H * 4);
-    p.pixels.zero();
-    p.width = W, p.height = H, p.stride = 4 * W;
-    p.visible = 1;
-    p.opacity = opacityFromPercent(percent);
-    p.mode = resolveBlendMode(mode);
-    p.rect = Rect{W, H, 0, 0};
-  }
   void setPaint(int32_t x, int32_t y, V v) {
     uint16_t *p = engine().layers.paint.px() + (size_t(y) * W + x) * 4;
     for (int k = 0; k < 4; ++k) p[k] = v[size_t(k)];
