@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
         std::vector<uint8_t> dst(size_t(bw + 1) * (bh + 1) * 4 + 4);
         const int32_t x0 = in.coord(), y0 = in.coord();
-        MUR_ApplyMaskToAlphaRect_RGBA32(dst.data(), (bw + 1) * 4, x0, y0, x0 + bw, y0 + bh);
+        MUR_ApplyMaskToAlphaRect_RGBA32(dst.data(), (bw + 1) * 4, x0, y0, int32_t(uint32_t(x0) + uint32_t(bw)),
+                                        int32_t(uint32_t(y0) + uint32_t(bh)));
         break;
       }
       case 35: MUR_CreateTexture(slot); break;
