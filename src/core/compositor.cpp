@@ -127,12 +127,7 @@ constexpr std::array<EntryBlender, kBlendModeCount> kEntryBlenders[2] = {
     entryBlenders<true>(std::make_index_sequence<kBlendModeCount>()),
 };
 
-bool documentSized(const LayerSlot &s) {
-  const auto &doc = engine().doc;
-  return s.hasPixels() && s.width == doc.width && s.height == doc.height;
-}
-
-bool listable(const LayerSlot &s) { return documentSized(s) && s.mode >= 0 && s.mode < kBlendModeCount; }
+bool listable(const LayerSlot &s) { return isDocumentSized(s) && s.mode >= 0 && s.mode < kBlendModeCount; }
 
 Entry entryOf(const LayerSlot &s, bool background) {
   return Entry{s.px(), nullptr, s.mode, s.opacity, background ? 65535u : 0u};
@@ -355,7 +350,7 @@ void render(uint8_t *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
   f.docStride = size_t(e.doc.stride);
   f.docWidth = e.doc.width;
   const LayerSlot &trace = e.layers.slots[0];
-  f.trace = (view.tracing && documentSized(trace)) ? trace.px() : nullptr;
+  f.trace = (view.tracing && isDocumentSized(trace)) ? trace.px() : nullptr;
   const bool tint = view.maskDisplay && e.mask.enabled && e.mask.plane.size() >= e.doc.pixelCount();
   f.maskPlane = tint ? e.mask.plane.data() : nullptr;
   f.fullStrength = e.mask.fullStrength != 0;

@@ -133,11 +133,15 @@ inline LayerSlot *slotWithPixels(int32_t slot) {
   return s.hasPixels() ? &s : nullptr;
 }
 
-// Document-sized slots (as the host creates them) are what the whole-document
-// copies rely on; a slot left at an old size by a re-size is refused by them.
+// Document-sized layers (as the host creates them) are what the whole-document
+// operations rely on; a layer left at an old size by a re-size is refused by them.
+inline bool isDocumentSized(const LayerSlot &s) {
+  return s.hasPixels() && s.width == g_engine.doc.width && s.height == g_engine.doc.height;
+}
+
 inline LayerSlot *documentSizedSlot(int32_t slot) {
   LayerSlot *s = slotWithPixels(slot);
-  return (s && s->width == g_engine.doc.width && s->height == g_engine.doc.height) ? s : nullptr;
+  return (s && isDocumentSized(*s)) ? s : nullptr;
 }
 
 }  // namespace mur

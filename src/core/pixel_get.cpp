@@ -60,7 +60,7 @@ void convertRGBA64RectToPacked(const uint8_t *src, int32_t x, int32_t y, int32_t
 
 void getLayer(const LayerSlot &src, HostFormat format, uint8_t *dst, int32_t stride) {
   const auto &doc = engine().doc;
-  if (!dst || !src.hasPixels() || src.width != doc.width || src.height != doc.height) return;
+  if (!dst || !isDocumentSized(src)) return;
   convertRGBA64Rows(reinterpret_cast<const uint8_t *>(src.px()), doc.stride * 2, dst, stride, doc.width, doc.height,
                     format);
 }

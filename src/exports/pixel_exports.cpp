@@ -11,10 +11,7 @@ namespace {
 const uint8_t *bytes(const void *p) { return static_cast<const uint8_t *>(p); }
 uint8_t *bytes(void *p) { return static_cast<uint8_t *>(p); }
 LayerSlot *slotOrNull(int32_t slot) { return slotWithPixels(slot); }
-const uint16_t *layerImage(const LayerSlot *s) {
-  const auto &d = engine().doc;
-  return (s && s->width == d.width && s->height == d.height) ? s->px() : nullptr;
-}
+const uint16_t *layerImage(const LayerSlot *s) { return (s && isDocumentSized(*s)) ? s->px() : nullptr; }
 const uint16_t *underLayer() { return engine().undo.backPixels ? engine().undo.backPixels.data() : nullptr; }
 int32_t channel64(int32_t x, int32_t y, int c) {
   const LayerSlot *s = currentLayer();

@@ -29,9 +29,7 @@ uint16_t *maskPlane() {
 
 uint16_t *documentSizedCurrentPixels() {
   LayerSlot *layer = currentLayer();
-  const auto &d = engine().doc;
-  if (!layer || layer->width != d.width || layer->height != d.height) return nullptr;
-  return layer->px();
+  return (layer && isDocumentSized(*layer)) ? layer->px() : nullptr;
 }
 
 void setMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2, int32_t b2, int32_t full) {
