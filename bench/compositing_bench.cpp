@@ -118,9 +118,8 @@ void BM_Pixman_Stack(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kViewW) * kViewH);
 }
 
-// The bytes the one-to-one render reads: six RGBA64 layers of the view.
-void BM_Memcpy_RenderInput(benchmark::State &state) {
-  const size_t bytes = size_t(kViewW) * kViewH * 8 * 6;
+// memcpy of a number of bytes: the bandwidth reference.
+void memcpyBench(benchmark::State &state, size_t bytes) {
   std::vector<uint8_t> a(bytes, 1), b(bytes);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), bytes);
@@ -128,6 +127,9 @@ void BM_Memcpy_RenderInput(benchmark::State &state) {
   }
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
+
+// The bytes the one-to-one render reads: six RGBA64 layers of the view.
+void BM_Memcpy_RenderInput(benchmark::State &state) { memcpyBench(state, size_t(kViewW) * kViewH * 8 * 6); }
 
 constexpr int kMergeW = 3840, kMergeH = 2160;
 
@@ -155,15 +157,7 @@ void BM_Merge_Normal(benchmark::State &s) { mergeBench(s, "Normal"); }
 void BM_Merge_Multiply(benchmark::State &s) { mergeBench(s, "Multiply"); }
 
 // memcpy of the merge's two layers: the bandwidth reference for the merge.
-void BM_Memcpy_MergeInput(benchmark::State &state) {
-  const size_t bytes = size_t(kMergeW) * kMergeH * 8 * 2;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
-}
+void BM_Memcpy_MergeInput(benchmark::State &state) { memcpyBench(state, size_t(kMergeW) * kMergeH * 8 * 2); }
 
 }  // namespace
 

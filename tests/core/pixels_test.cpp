@@ -79,6 +79,17 @@ TEST_F(Pixels, RectangleLoadsPlaceSourcePixelsAndClipToTheSlot) {
   MUR_LoadRGBA32Layer(src.data(), 20 * 4, 2, 0, 0, -5, 4, 0);
 }
 
+// Planes of one pixel: a mask value and, unless texture is negative, a texture byte.
+struct OnePixelPlanes {
+  uint8_t texture;
+  uint16_t mask;
+  CoveragePlanes planes;
+  OnePixelPlanes(int t, uint16_t m) : texture(uint8_t(t < 0 ? 0 : t)), mask(m) {
+    if (t >= 0) planes.texture = &texture;
+    planes.mask = &mask;
+  }
+};
+
 TEST_F(Pixels, RuleACombinesTextureAndMaskHighByte) {
   struct Case { int texture; uint16_t mask; int32_t c; } cases[] = {
       {-1, 0x80FF, 33023},           // (129 * 65535) >> 8
@@ -90,12 +101,8 @@ TEST_F(Pixels, RuleACombinesTextureAndMaskHighByte) {
       {100, 0x8000, (129 * ((201 * 65535) >> 8)) >> 8},
   };
   for (const auto &c : cases) {
-    CoveragePlanes p;
-    uint8_t t = uint8_t(c.texture < 0 ? 0 : c.texture);
-    uint16_t m = c.mask;
-    if (c.texture >= 0) p.texture = &t;
-    p.mask = &m;
-    EXPECT_EQ(coverageRuleA(p, 0), c.c) << c.texture << " " << c.mask;
+    OnePixelPlanes one(c.texture, c.mask);
+    EXPECT_EQ(coverageRuleA(one.planes, 0), c.c) << c.texture << " " << c.mask;
   }
 }
 
@@ -104,12 +111,8 @@ TEST_F(Pixels, RuleBUsesTheFullMaskValue) {
       {-1, 0x8000, 32767}, {-1, 0xFFFF, 65535}, {-1, 0, 0}, {0, 0xFFFF, 0},
       {127, 0xFFFF, (254u * 65535) >> 8}, {200, 0xFFFF, 65535}, {10, 0x8000, (((20u * 65535) >> 8) * 0x8000) >> 16}};
   for (const auto &c : cases) {
-    CoveragePlanes p;
-    uint8_t t = uint8_t(c.texture < 0 ? 0 : c.texture);
-    uint16_t m = c.mask;
-    if (c.texture >= 0) p.texture = &t;
-    p.mask = &m;
-    EXPECT_EQ(coverageRuleB(p, 0), c.c) << c.texture << " " << c.mask;
+    OnePixelPlanes one(c.texture, c.mask);
+    EXPECT_EQ(coverageRuleB(one.planes, 0), c.c) << c.texture << " " << c.mask;
   }
 }
 
