@@ -5,28 +5,19 @@
 namespace mur {
 namespace {
 long g_count = 0;
-long g_failAt = 0;       // allocation number that fails once; 0 = none
-bool g_failFrom = false;  // g_failAt and every later one fail
+long g_failAt = 0;  // allocation number that fails; 0 = none
 }  // namespace
 
 void *allocateBytes(size_t bytes) noexcept {
   ++g_count;
-  if (g_failAt != 0 && (g_count == g_failAt || (g_failFrom && g_count > g_failAt))) return nullptr;
+  if (g_failAt != 0 && g_count == g_failAt) return nullptr;
   return std::malloc(bytes ? bytes : 1);
 }
 
 void releaseBytes(void *block) noexcept { std::free(block); }
 
 namespace alloc_seam {
-void failAllocation(long n) noexcept {
-  g_failAt = n > 0 ? g_count + n : 0;
-  g_failFrom = false;
-}
-void failAllocationsFrom(long n) noexcept {
-  g_failAt = n > 0 ? g_count + n : 0;
-  g_failFrom = n > 0;
-}
-long allocationCount() noexcept { return g_count; }
+void failAllocation(long n) noexcept { g_failAt = n > 0 ? g_count + n : 0; }
 }  // namespace alloc_seam
 
 }  // namespace mur

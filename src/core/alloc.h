@@ -20,10 +20,6 @@ void releaseBytes(void *block) noexcept;
 namespace alloc_seam {
 // The n-th allocation from now fails (1 = the next one); 0 turns the seam off.
 void failAllocation(long n) noexcept;
-// Every allocation from the n-th on fails, until failAllocation(0).
-void failAllocationsFrom(long n) noexcept;
-// Allocations made so far (successful or not).
-long allocationCount() noexcept;
 }  // namespace alloc_seam
 
 // An owned array of T from the engine heap. Moves, never copies.

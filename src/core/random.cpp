@@ -20,6 +20,4 @@ void makeRandomByteTable(RandomByteTable &table, int32_t modulus, int32_t length
   table.seed = seed;
 }
 
-void releaseRandomByteTable(RandomByteTable &table) noexcept { table.bytes.release(); }
-
 }  // namespace mur

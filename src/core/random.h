@@ -21,6 +21,5 @@ inline int32_t nextRandom() {
 // seed. A failed allocation leaves "MakeRandArrayByte Excpt"; the record then
 // keeps its old length, modulus and seed, so the next request makes it again.
 void makeRandomByteTable(RandomByteTable &table, int32_t modulus, int32_t length) noexcept;
-void releaseRandomByteTable(RandomByteTable &table) noexcept;
 
 }  // namespace mur
