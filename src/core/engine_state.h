@@ -128,7 +128,7 @@ inline LayerSlot *currentLayer() {
 
 // The slot when the number is 0-63 and it has pixels, else null.
 inline LayerSlot *slotWithPixels(int32_t slot) {
-  if (slot < 0 || slot >= kLayerSlotCount) return nullptr;
+  if (!isSlotNumber(slot)) return nullptr;
   LayerSlot &s = g_engine.layers.slots[slot];
   return s.hasPixels() ? &s : nullptr;
 }

@@ -10,6 +10,8 @@ namespace mur {
 constexpr int kLayerSlotCount = 64;
 constexpr int kModeNameSize = 50;
 
+inline bool isSlotNumber(int32_t slot) { return slot >= 0 && slot < kLayerSlotCount; }
+
 struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };

@@ -1,16 +1,12 @@
-// The layer table: creation, selection, options, swapping and whole-layer copies.
+// The layer table: deletion, counting, swapping and whole-layer copies.
 #pragma once
 
 #include <cstdint>
 
 namespace mur {
 
-int32_t createLayer(int32_t slot, int32_t width, int32_t height);
 void deleteLayer(int32_t slot);
-void setLayer(int32_t slot);
 int32_t layerCount();
-void setLayerOptions(int32_t slot, int32_t visible, int32_t alphaLocked, int32_t opacityPercent,
-                     const char *modeName);
 void swapLayers(int32_t a, int32_t b);
 void getLayerData(void *dst, int32_t slot);
 void setLayerData(const void *src, int32_t slot);

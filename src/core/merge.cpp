@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brush/paint_layer.h"
 #include "core/blend.h"
 #include "core/blend_mode_names.h"
 #include "core/engine_state.h"
@@ -111,7 +110,7 @@ void mergeRect(uint16_t *buffer, int32_t x, int32_t y, int32_t width, int32_t he
 
 void merge(uint16_t *buffer) { mergeRect(buffer, 0, 0, engine().doc.width, engine().doc.height); }
 
-void mergePaintLayer(int32_t slot) {
+void blendPaintLayerInto(int32_t slot) {
   LayerSlot *dst = slotWithPixels(slot);
   const LayerSlot &paint = engine().layers.paint;
   if (!dst || !paint.hasPixels()) return;
@@ -132,7 +131,6 @@ void mergePaintLayer(int32_t slot) {
     job.opacity = paint.opacity;
     blendRect(job);
   }
-  clearPaintLayer();
 }
 
 int32_t colorAtMerged(int32_t x, int32_t y) {

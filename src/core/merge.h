@@ -11,7 +11,9 @@ void mergeLayerIntoRect(int32_t slot, uint16_t *buffer, int32_t x, int32_t y, in
 void mergeLayerInto(int32_t slot, uint16_t *buffer);
 void mergeRect(uint16_t *buffer, int32_t x, int32_t y, int32_t width, int32_t height);
 void merge(uint16_t *buffer);
-void mergePaintLayer(int32_t slot);
+// Blends the paint layer's touched rectangle into the slot with the paint
+// layer's mode and opacity; the paint layer is left as it is.
+void blendPaintLayerInto(int32_t slot);
 // The flattened colour at (x, y) as (A << 24) | (R << 16) | (G << 8) | B;
 // 0xFFFFFF outside the document. Throws std::bad_alloc when the one-pixel
 // buffer cannot be had.

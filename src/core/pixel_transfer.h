@@ -24,10 +24,6 @@ void loadRGB24(LayerSlot &dst, const uint8_t *src, int32_t stride, bool masked);
 void loadRGB24ToAlpha(LayerSlot &dst, const uint8_t *src, int32_t stride, bool masked);
 void loadBGR24(LayerSlot &dst, const uint8_t *src, int32_t stride, int32_t width, int32_t height);
 void setRGBA64(LayerSlot &dst, const uint8_t *src, int32_t stride);
-// The older whole-document load: weighs the packed buffer by mask and texture
-// in place when masked, clears the current layer within the selection, then
-// merges the buffer into the slot in Normal mode at full opacity.
-void loadRGBA32Merged(int32_t slot, uint8_t *rgba32, int32_t width, int32_t height, bool masked);
 
 // Gets (document-sized layers to host buffers).
 enum class HostFormat { RGB24, RGBA32, RGBA64, AlphaGrey24 };

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "core/document.h"
+#include "document/document.h"
 #include "core/engine_state.h"
 #include "exports/guard.h"
 

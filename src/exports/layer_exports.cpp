@@ -2,6 +2,7 @@
 #include "brush/texture.h"
 #include "core/engine_state.h"
 #include "core/layers.h"
+#include "document/layer_ops.h"
 #include "exports/guard.h"
 
 using namespace mur;

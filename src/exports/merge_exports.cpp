@@ -1,5 +1,6 @@
 // Merging layers into layers and host buffers, flattening, the stroke merge.
 #include "core/merge.h"
+#include "document/stroke_merge.h"
 #include "exports/guard.h"
 
 using namespace mur;

@@ -1,6 +1,7 @@
 // Pixel loads, gets, conversions, clears and single-pixel reads.
 #include "core/engine_state.h"
 #include "core/pixel_transfer.h"
+#include "document/stroke_merge.h"
 #include "exports/guard.h"
 #include "history/undo.h"
 #include "imaging/mask_texture_weight.h"

@@ -7,6 +7,7 @@
 
 #include "core/blend_mode_names.h"
 #include "core/layers.h"
+#include "document/layer_ops.h"
 #include "support/engine_fixture.h"
 
 namespace mur::test {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/layers.h"
+#include "document/layer_ops.h"
 #include "history/undo.h"
 #include "support/engine_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "core/blend_mode_names.h"
 #include "core/engine_state.h"
 #include "core/layers.h"
+#include "document/layer_ops.h"
 #include "murlib.h"
 
 namespace mur::test {
