@@ -42,7 +42,7 @@ MUR_API void MUR_NewSize(void *hostWindow, int32_t width, int32_t height,
                          int32_t maxBrushSize, int32_t reserved);
 /* Releases every buffer of the document, the layers included. */
 MUR_API void MUR_DeleteImage(void);
-/* Stores at most 511 characters of text; null or "" clears. */
+/* Stores at most 511 characters of text; "" clears, null changes nothing. */
 MUR_API void MUR_SetLastError(const char *text);
 MUR_API const char *MUR_GetLastError(void);
 MUR_API void *MUR_Alloc(int32_t size);

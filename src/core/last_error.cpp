@@ -7,9 +7,10 @@
 namespace mur {
 
 void setLastError(const char *text) noexcept {
+  if (!text) return;
   char *buf = engine().lastError;
   const size_t cap = sizeof(engine().lastError) - 1;
-  size_t n = text ? strnlen(text, cap) : 0;
+  const size_t n = strnlen(text, cap);
   if (n) std::memmove(buf, text, n);
   std::memset(buf + n, 0, cap + 1 - n);
 }

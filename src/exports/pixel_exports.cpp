@@ -14,6 +14,13 @@ uint8_t *bytes(void *p) { return static_cast<uint8_t *>(p); }
 LayerSlot *slotOrNull(int32_t slot) { return slotWithPixels(slot); }
 const uint16_t *layerImage(const LayerSlot *s) { return (s && isDocumentSized(*s)) ? s->px() : nullptr; }
 const uint16_t *underLayer() { return engine().undo.backPixels ? engine().undo.backPixels.data() : nullptr; }
+// A slot with pixels answers 0xFFFFFF outside the document whatever its size;
+// inside, only a document-sized slot is read.
+int32_t colorAtSlot(const LayerSlot *s, int32_t x, int32_t y) {
+  if (!s) return 0;
+  if (!engine().doc.contains(x, y)) return 0xFFFFFF;
+  return colorAt(layerImage(s), x, y);
+}
 int32_t channel64(int32_t x, int32_t y, int c) {
   const LayerSlot *s = currentLayer();
   if (!s || x >= s->width || y >= s->height) return 0;
@@ -183,12 +190,12 @@ MUR_EXPORT int32_t MUR_GetRGBAAtTrace(int32_t x, int32_t y) { return rgbaAt(laye
 MUR_EXPORT int32_t MUR_GetColorAt(int32_t x, int32_t y, const void *rgba64) {
   return colorAt(static_cast<const uint16_t *>(rgba64), x, y);
 }
-MUR_EXPORT int32_t MUR_GetColorAtSurface(int32_t x, int32_t y) { return colorAt(layerImage(currentLayer()), x, y); }
+MUR_EXPORT int32_t MUR_GetColorAtSurface(int32_t x, int32_t y) { return colorAtSlot(currentLayer(), x, y); }
 MUR_EXPORT int32_t MUR_GetColorAtUnderLayer(int32_t x, int32_t y) { return colorAt(underLayer(), x, y); }
 MUR_EXPORT int32_t MUR_GetColorAtLayer(int32_t x, int32_t y, int32_t slot) {
-  return colorAt(layerImage(slotOrNull(slot)), x, y);
+  return colorAtSlot(slotOrNull(slot), x, y);
 }
-MUR_EXPORT int32_t MUR_GetColorAtTrace(int32_t x, int32_t y) { return colorAt(layerImage(slotOrNull(0)), x, y); }
+MUR_EXPORT int32_t MUR_GetColorAtTrace(int32_t x, int32_t y) { return colorAtSlot(slotOrNull(0), x, y); }
 MUR_EXPORT int32_t MUR_GetColorAtHistory(int32_t x, int32_t y) {
   return canUndo() ? colorAt(underLayer(), x, y) : 0;
 }

@@ -148,7 +148,12 @@ TEST_F(Document, LayersLeftAtTheirOldSizeAreNotOverrun) {
   MUR_GetRGBA64Layer(big.data(), W * 2 * 8, 2);
   MUR_SetLayer(2);
   MUR_CreateTexture(2);
+  // Inside the new document the old-sized slot is not read; outside it, no pixel is.
   EXPECT_EQ(MUR_GetColorAtLayer(W + 1, H + 1, 2), 0);
+  EXPECT_EQ(MUR_GetColorAtLayer(W * 2, 0, 2), 0xFFFFFF);
+  EXPECT_EQ(MUR_GetColorAtSurface(-1, 0), 0xFFFFFF);
+  EXPECT_EQ(MUR_GetColorAtTrace(0, H * 2), 0xFFFFFF);
+  EXPECT_EQ(MUR_GetColorAtLayer(W * 2, 0, 9), 0);  // no pixels
   EXPECT_EQ(MUR_GetRGBAAtTrace(W * 2 - 1, 0), 0);
   int32_t l = -1, t = -1, r = -1, b = -1;
   MUR_FindDataExtentsLayer(2, &l, &t, &r, &b);

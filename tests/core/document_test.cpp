@@ -165,9 +165,10 @@ TEST_F(DocumentLifecycle, LastErrorKeepsAtMost511CharactersAndOnlyTheHostClearsI
   MUR_CreateImage(nullptr, 4, 4, 4, 0);  // success leaves the text
   EXPECT_EQ(MUR_GetLastError(), p);
   EXPECT_EQ(std::strlen(p), 511u);
+  MUR_SetLastError("kept");
+  MUR_SetLastError(nullptr);  // a null text changes nothing
+  EXPECT_STREQ(MUR_GetLastError(), "kept");
   MUR_SetLastError("");
-  EXPECT_STREQ(MUR_GetLastError(), "");
-  MUR_SetLastError(nullptr);
   EXPECT_STREQ(MUR_GetLastError(), "");
 }
 
