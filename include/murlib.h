@@ -77,6 +77,79 @@ MUR_API void MUR_SetAlphaLayerOpacity(int32_t opacityPercent);
 MUR_API void MUR_CreateTexture(int32_t slot);
 MUR_API void MUR_DeleteTexture(void);
 
+/* ---- Brush and colour settings ----------------------------------------- */
+/* Setters store their arguments for the dabs; nothing is drawn. Settings are
+ * zero at load and outlive documents. */
+
+/* Current colour = (r, g, b) * 256 from the low 8 bits, alpha 65535. */
+MUR_API void MUR_SetColor(int32_t red, int32_t green, int32_t blue);
+/* Current colour from the low 16 bits, alpha 65535. */
+MUR_API void MUR_SetColor16(int32_t red, int32_t green, int32_t blue);
+/* Red, green, blue of banks 0 to 3 (low 8 bits, * 256). */
+MUR_API void MUR_SetColorBanks(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1,
+                               int32_t b1, int32_t r2, int32_t g2, int32_t b2, int32_t r3,
+                               int32_t g3, int32_t b3);
+/* Stores the seed and re-seeds the engine's random generator with it. */
+MUR_API void MUR_SetRandomSeed(int32_t seed);
+MUR_API void MUR_SetShapeBlur(int32_t amount);
+/* Weights out of 256; the complement 256 - strength is kept from the last
+ * strength above 0. */
+MUR_API void MUR_SetBlendStrength(int32_t strength);
+MUR_API void MUR_SetBlendPrimaryColorStrength(int32_t strength);
+MUR_API void MUR_SetBlendRemix(int32_t flag);
+/* A dab pixel is painted where the grit byte is at most density - 1. */
+MUR_API void MUR_SetDensity(int32_t density);
+/* Dab opacity in percent; 100 or more paints the shape at full strength. */
+MUR_API void MUR_SetAlpha(int32_t percent);
+MUR_API void MUR_SetColorVary(int32_t amount);
+MUR_API void MUR_SetAlphaLocked(int32_t flag);
+MUR_API void MUR_SetColorLocked(int32_t flag);
+MUR_API void MUR_SetBlobLocked(int32_t flag);
+MUR_API void MUR_SetImageBrushMode(int32_t flag);
+MUR_API void MUR_SetSolidBrushMode(int32_t flag);
+/* Above 0: the alpha (up to 65535) dabs write in place of the computed one. */
+MUR_API void MUR_SetAlphaLevel(int32_t level);
+/* Mode 1 samples the shape rotated by the angle in degrees. */
+MUR_API void MUR_SetRotateBrushMode(int32_t mode, int32_t degrees);
+/* Mix type (32 is Normal) and its weight out of 256. */
+MUR_API void MUR_SetMixMode(int32_t type, int32_t value);
+/* Brush size and scaled size; the size in use is limited to the document's
+ * maximum brush size and to 1000. */
+MUR_API void MUR_SetSize(int32_t size);
+/* The dab's side, 1 to the brush size and at most 999. */
+MUR_API void MUR_SetScaleSize(int32_t scaledSize);
+MUR_API void MUR_SetPixColorVary(int32_t amount);
+MUR_API void MUR_SetPixLumVary(int32_t amount);
+MUR_API void MUR_DecDrawingLength(void);
+/* One-dab flags: the next dab ignores the blend buffer / paints the mask
+ * until the next MUR_SetTool / erases. */
+MUR_API void MUR_TempDisableBlend(void);
+MUR_API void MUR_SetMaskMakerOn(void);
+MUR_API void MUR_SetEraseModeOn(void);
+
+/* ---- Tool set-up, brush shapes, grit ------------------------------------ */
+
+/* Stores the tool, makes the 20 grit tiles (dot grit from the random seed,
+ * or windows of a grain texture named by gritTexture) and the brush shape.
+ * Arguments 11 and 13 are ignored. Failure: "SetTool Excpt". */
+MUR_API void MUR_SetTool(float shapeStrength, int32_t gritDotSize, int32_t gritDotThreshold,
+                         int32_t gritFillThreshold, int32_t rimSoftness, int32_t colourVary,
+                         int32_t gritChangeLength, int32_t blendStrength,
+                         int32_t primaryStrength, int32_t blendRemix, int32_t ignored11,
+                         int32_t invertedProfile, int32_t ignored13, const char *gritTexture,
+                         const char *shapeName, int32_t shapeEffect);
+/* The brush shape at the current size: the round tip for a name shorter
+ * than 2 characters or a source that cannot be read, otherwise the named
+ * image script or image file rotated by effect degrees. Failure:
+ * "SetBrushShape Excpt". */
+MUR_API void MUR_SetBrushShape(const char *name, int32_t effect);
+/* As MUR_SetBrushShape: image files only, no shape blur, single-precision
+ * circle geometry. */
+MUR_API void MUR_SetBrushShape_ORIGINAL(const char *name, int32_t effect);
+/* Rewrites the slot as a paint blob: mode 1 pulls the colour toward grey,
+ * any other mode makes it grey 32767; alpha follows the brightness. */
+MUR_API void MUR_CreateBlobFromImage(int32_t slot, int32_t mode);
+
 /* ---- Merging ----------------------------------------------------------- */
 
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/alloc.h"
+#include "core/brush_state.h"
 #include "core/layer_slot.h"
+#include "core/random_table.h"
 
 namespace mur {
 
@@ -53,11 +55,15 @@ struct MaskState {
   int32_t fullStrength = 0;  // 0: the overlay is shown at half strength
 };
 
-struct BrushBuffers {
+// The brush engine: its brush-sized buffers and its settings.
+struct BrushState {
   Buffer<uint8_t> grit[kGritTileCount];
   Buffer<uint16_t> shape;       // maxBrush^2 16-bit values
   Buffer<uint16_t> blend;       // maxBrush^2 RGBA64 pixels
-  Buffer<uint8_t> shapeWork;    // brush-shape set-up image
+  BrushSettings settings;
+  ShapeProfile profile;
+  ShapeSourceCache shapeSource;
+  GritState gritState;
 };
 
 struct TextureState {
@@ -85,16 +91,9 @@ struct UndoState {
   Rect changed;  // inclusive
 };
 
-struct RandomByteTable {
-  Buffer<uint8_t> bytes;
-  int32_t modulus = 0;
-  int32_t seed = 0;
-  int32_t length = 0;
-};
-
 struct RandomState {
   uint32_t state = 0;
-  int32_t seed = 0;  // the brush settings' random seed
+  int32_t seed = 0;  // the brush settings' random seed, re-seeded by tool set-up
   RandomByteTable placement;  // modulus 255: where grit grains go
   RandomByteTable value;      // modulus 254: their values
 };
@@ -108,7 +107,7 @@ struct EngineState {
   ViewState view;
   LayerStore layers;
   MaskState mask;
-  BrushBuffers brush;
+  BrushState brush;
   TextureState texture;
   UndoState undo;
   RandomState random;

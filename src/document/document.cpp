@@ -84,7 +84,8 @@ void releaseBrushAndPaint() {
   e.brush.blend.release();
   e.layers.paint.pixels.release();
   e.brush.shape.release();
-  e.brush.shapeWork.release();
+  e.brush.shapeSource.image.release();
+  e.brush.shapeSource.width = e.brush.shapeSource.height = 0;
   for (auto &tile : e.brush.grit) tile.release();
 }
 

@@ -8,20 +8,12 @@
 
 #include <cstdint>
 
+#include "core/numeric.h"
+
 namespace mur {
 
 // 1/255, written out so every caller scales by the same double.
 constexpr double kInv255 = 0.00392156862745098;
-
-// trunc(x) as an integer without undefined behaviour: NaN gives 0 and values
-// beyond the 64-bit range saturate. Every double-to-integer step of the
-// colour code goes through here.
-inline int64_t truncToInt(double x) {
-  if (!(x == x)) return 0;
-  if (x >= 9223372036854775807.0) return INT64_MAX;
-  if (x <= -9223372036854775808.0) return INT64_MIN;
-  return int64_t(x);
-}
 
 // A truncated value stored as a byte keeps its low 8 bits.
 inline uint8_t lowByte(int64_t v) { return uint8_t(uint64_t(v) & 0xFFu); }

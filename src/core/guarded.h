@@ -1,0 +1,32 @@
+// Running a step of an operation so that a failure inside it (an allocation
+// refused, a fault) leaves a fixed text in the last-error buffer instead of
+// leaving the operation.
+#pragma once
+
+#include <utility>
+
+#include "core/last_error.h"
+
+namespace mur {
+
+template <class F>
+void guard(const char *failureText, F &&body) noexcept {
+  try {
+    std::forward<F>(body)();
+  } catch (...) {
+    setLastError(failureText);
+  }
+}
+
+// As guard, for operations with a result: onFailure is returned after a failure.
+template <class R, class F>
+R guardResult(const char *failureText, R onFailure, F &&body) noexcept {
+  try {
+    return std::forward<F>(body)();
+  } catch (...) {
+    setLastError(failureText);
+    return onFailure;
+  }
+}
+
+}  // namespace mur

@@ -1,0 +1,27 @@
+// Imaging-library operations on 8-bit images: resampling, grey conversion and
+// the clipped block copy. Images are given as pointer, width, height and row
+// length in bytes; results are exact integer arithmetic, the same on every
+// machine.
+#pragma once
+
+#include <cstdint>
+
+namespace mur {
+
+// RGBA32 src (sw x sh) into dst (dw x dh). Decimation averages the source
+// pixels whose cell falls in each destination pixel (for shrinking);
+// otherwise bilinear interpolation between pixel centres. False for an empty
+// source or destination.
+bool resampleRGBA32(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw,
+                    int32_t dh, int32_t dstRow, bool decimate);
+
+// RGBA32 to 8-bit grey: (77 red + 150 green + 29 blue) >> 8, so white stays 255.
+void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
+                    int32_t dstRow);
+
+// The overlay at full opacity: src (sw x sh) copied into dst (dw x dh) at
+// (x, y), clipped to dst.
+void overlayBlockCopy(uint8_t *dst, int32_t dw, int32_t dh, int32_t dstRow, const uint8_t *src, int32_t sw,
+                      int32_t sh, int32_t srcRow, int32_t x, int32_t y, int32_t bytesPerPixel);
+
+}  // namespace mur
