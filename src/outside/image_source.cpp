@@ -26,12 +26,12 @@ SourceKind loadImageSource(const char *name, bool tryScript, Rgba32Image &out) {
   out.pixels.release();
   out.width = out.height = 0;
   if (!name) return SourceKind::None;
-  const SourceKind kind = g_reader(name, tryScript, out);
-  if (kind == SourceKind::Script && !tryScript) return SourceKind::None;
-  if (kind != SourceKind::None && !usableSize(out)) {
+  SourceKind kind = g_reader(name, tryScript, out);
+  if (kind == SourceKind::Script && !tryScript) kind = SourceKind::None;
+  if (kind == SourceKind::None || !usableSize(out)) {
     out.pixels.release();
     out.width = out.height = 0;
-    if (kind == SourceKind::File) return SourceKind::None;
+    if (kind == SourceKind::File) kind = SourceKind::None;
   }
   return kind;
 }

@@ -85,6 +85,22 @@ std::vector<BadCall> badCalls() {
       {"AdjustRGBA32 null", [] { return none([] { MUR_AdjustRGBA32ByMaskAndTexture(nullptr, 4, 4); }); }, 0},
       {"AdjustRGBA32 negative", [] { return none([] { MUR_AdjustRGBA32ByMaskAndTexture(buf, -4, -4); }); }, 0},
       {"Memcpy negative", [] { return none([] { MUR_Memcpy(buf, buf + 8, -5); }); }, 0},
+      {"CreateBlobFromImage 64", [] { return none([] { MUR_CreateBlobFromImage(64, 1); }); }, 0},
+      {"CreateBlobFromImage empty", [] { return none([] { MUR_CreateBlobFromImage(9, 0); }); }, 0},
+      {"SetSize huge", [] { return none([] { MUR_SetSize(1 << 30); }); }, 0},
+      {"SetScaleSize huge", [] { return none([] { MUR_SetScaleSize(1 << 30); }); }, 0},
+      {"SetPixColorVary", [] { return none([] { MUR_SetPixColorVary(7); }); }, 0},
+      {"SetPixLumVary", [] { return none([] { MUR_SetPixLumVary(7); }); }, 0},
+      {"SetBrushShape null", [] { return none([] { MUR_SetBrushShape(nullptr, 0); }); }, 0},
+      {"SetBrushShape_ORIGINAL unreadable", [] { return none([] { MUR_SetBrushShape_ORIGINAL("/no/such", 0); }); }, 0},
+      {"SetTool negative dot size", [] {
+         return none([] { MUR_SetTool(1.0f, -3, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0); });
+       }, 0},
+      {"SetTool huge dot size", [] {
+         return none([] { MUR_SetTool(1e30f, INT32_MAX, 255, 255, 255, 0, 0, 0, 0, 0, 0, 1, 0, "/no/such", "x", 0); });
+       }, 0},
+      {"SetSize negative", [] { return none([] { MUR_SetSize(-5); }); }, 0},
+      {"SetScaleSize negative", [] { return none([] { MUR_SetScaleSize(-5); }); }, 0},
   };
 }
 

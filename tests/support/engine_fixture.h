@@ -12,11 +12,14 @@
 #include "core/layers.h"
 #include "document/layer_ops.h"
 #include "murlib.h"
+#include "outside/image_source.h"
 
 namespace mur::test {
 
 inline void resetEngine() {
   alloc_seam::failAllocation(0);
+  source_seam::setReader(nullptr);
+  source_seam::setRotation(nullptr);
   g_engine = EngineState{};
 }
 
