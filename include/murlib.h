@@ -188,6 +188,25 @@ MUR_API void MUR_SetGrid(int32_t spacing);
 MUR_API int32_t MUR_SetWindowRedraw(void *window, int32_t flag);
 MUR_API int32_t MUR_RedrawWindow(void *window);
 
+/* ---- Paint layer ------------------------------------------------------ */
+
+/* The paint layer is the stroke buffer: while it exists dabs go into it, the
+ * view shows it above the current layer, and MUR_MergePaintLayer blends it
+ * into a layer and clears it. */
+
+/* Sets the stroke opacity (percent * 2.56) and mode; keeps existing stroke
+ * pixels, else allocates them cleared. A name of 50 or more characters is not
+ * stored but still selects the mode; NULL keeps the name and selects Normal. */
+MUR_API void MUR_CreatePaintLayer(int32_t opacityPercent, const char *modeName);
+/* All stroke pixels to 0; the touched rectangle emptied. */
+MUR_API void MUR_ClearPaintLayer(void);
+/* Older clear: all channels 65535, the touched rectangle 0; rectangle emptied. */
+MUR_API void MUR_ClearPaintLayer_old(void);
+/* Releases the stroke pixels; the opacity and mode stay. */
+MUR_API void MUR_DeletePaintLayer(void);
+/* Softens the stroke alpha: high byte >= 240 becomes 65535, the rest blurred. */
+MUR_API void MUR_BlurPaintLayerAlpha(void);
+
 /* ---- Mask plane -------------------------------------------------------- */
 
 MUR_API int32_t MUR_SetMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2,
