@@ -30,6 +30,7 @@ class Input {
 const char *const kModes[] = {"Normal", "Multiply", "Overlay", "Soft Light", "Dodge", "Burn", "Texturize",
                               "Texturize3", "Alpha Filter", "Alpha Smooth Lum3", "Alpha Smooth Lum4",
                               "Layer Mask", "Luminance Alpha", "nonsense", ""};
+const char *const kLongName = "Multiply Multiply Multiply Multiply Multiply Multiply";  // 50 or more: not stored
 
 }  // namespace
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int step = 0; step < 64 && in.more(); ++step) {
     const uint8_t op = in.byte();
     const int32_t slot = in.small();
-    switch (op % 40) {
+    switch (op % 48) {
       case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
       case 1: MUR_DeleteLayer(slot); break;
       case 2: MUR_SetLayer(slot); break;
@@ -130,6 +131,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       }
       case 38: MUR_SetAlphaLayerOpacity(in.small()); break;
       case 39: MUR_AdjustRGBA32ByMaskAndTexture(buf.data(), in.small(), in.small()); break;
+      case 40: {
+        const uint8_t pick = in.byte();
+        MUR_CreatePaintLayer(in.small() * 2, pick == 0 ? nullptr : pick == 1 ? kLongName : kModes[pick % 15]);
+        break;
+      }
+      case 41: in.byte() & 1 ? MUR_ClearPaintLayer() : MUR_ClearPaintLayer_old(); break;
+      case 42: MUR_DeletePaintLayer(); break;
+      case 43: MUR_BlurPaintLayerAlpha(); break;
+      case 44: {
+        const uint8_t pick = in.byte() % 3;
+        if (pick == 0) MUR_InvertAlpha(slot);
+        else if (pick == 1) MUR_SetLayerAlpha(slot, in.any());
+        else MUR_NormalizeLayerAlpha(slot);
+        break;
+      }
+      case 45:
+        if (in.byte() & 1) MUR_InvertAlpha_RGBA32(buf.data());
+        else MUR_SetAlphaFromRGBAImageColor(buf.data(), in.coord(), in.coord(), in.coord());
+        break;
+      case 46: MUR_SetColorAlpha(in.any(), in.any(), in.any()); break;
+      case 47: {
+        const int32_t bw = in.byte() % 70, bh = in.byte() % 70;
+        std::vector<uint8_t> px(size_t(bw) * bh * 4 + 4, in.byte());
+        if (in.byte() & 1) MUR_SetColorAlphaRGBABuf(px.data(), bw, bh, in.any(), in.any(), in.any());
+        else MUR_SetColorRGBABuf(px.data(), bw, bh, in.any(), in.any(), in.any());
+        break;
+      }
     }
   }
   MUR_DeleteImage();

@@ -261,6 +261,45 @@ MUR_API void MUR_SetGrid(int32_t spacing);
 MUR_API int32_t MUR_SetWindowRedraw(void *window, int32_t flag);
 MUR_API int32_t MUR_RedrawWindow(void *window);
 
+/* ---- Paint layer and alpha operations --------------------------------- */
+
+/* The paint layer is the stroke buffer: while it exists dabs go into it, the
+ * view shows it above the current layer, and MUR_MergePaintLayer blends it
+ * into a layer and clears it. */
+
+/* Sets the stroke opacity (percent * 2.56) and mode; keeps existing stroke
+ * pixels, else allocates them cleared. A name of 50 or more characters is not
+ * stored but still selects the mode; NULL keeps the name and selects Normal. */
+MUR_API void MUR_CreatePaintLayer(int32_t opacityPercent, const char *modeName);
+/* All stroke pixels to 0; the touched rectangle emptied. */
+MUR_API void MUR_ClearPaintLayer(void);
+/* Older clear: all channels 65535, the touched rectangle 0; rectangle emptied. */
+MUR_API void MUR_ClearPaintLayer_old(void);
+/* Releases the stroke pixels; the opacity and mode stay. */
+MUR_API void MUR_DeletePaintLayer(void);
+/* Softens the stroke alpha: high byte >= 240 becomes 65535, the rest blurred. */
+MUR_API void MUR_BlurPaintLayerAlpha(void);
+/* alpha = 65535 - alpha over the slot. */
+MUR_API void MUR_InvertAlpha(int32_t slot);
+/* alpha = 255 - alpha over a document-sized RGBA32 buffer. */
+MUR_API void MUR_InvertAlpha_RGBA32(void *rgba32);
+/* Every alpha of the slot to the low 16 bits of alpha. */
+MUR_API void MUR_SetLayerAlpha(int32_t slot, int32_t alpha);
+/* alpha = min((alpha * opacity) >> 8, 65535), then the slot's opacity = 256. */
+MUR_API void MUR_NormalizeLayerAlpha(int32_t slot);
+/* Current layer pixels with alpha < 256 become (r, g, b) * 257 at alpha 0. */
+MUR_API void MUR_SetColorAlpha(int32_t red, int32_t green, int32_t blue);
+/* Pixels of alpha 0 in a width x height RGBA32 buffer take the colour bytes. */
+MUR_API void MUR_SetColorAlphaRGBABuf(void *rgba32, int32_t width, int32_t height, int32_t red,
+                                      int32_t green, int32_t blue);
+/* Every pixel of a width x height RGBA32 buffer takes the colour bytes. */
+MUR_API void MUR_SetColorRGBABuf(void *rgba32, int32_t width, int32_t height, int32_t red,
+                                 int32_t green, int32_t blue);
+/* Pixels of a document-sized RGBA32 buffer of colour (r, g, b) get alpha 0;
+ * values outside 0-255 match nothing. */
+MUR_API void MUR_SetAlphaFromRGBAImageColor(void *rgba32, int32_t red, int32_t green,
+                                            int32_t blue);
+
 /* ---- Mask plane -------------------------------------------------------- */
 
 MUR_API int32_t MUR_SetMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2,

@@ -1,4 +1,4 @@
-// Bad input to the document, layer and pixel exports: slot numbers outside
+// Bad input to the document, layer, pixel and alpha exports: slot numbers outside
 // 0-63, empty slots, null pointers, negative or oversized sizes, no document,
 // a deleted current layer. Each call does nothing (0 where it has a result)
 // and never crashes; the sanitizer build runs this table too.
@@ -101,6 +101,23 @@ std::vector<BadCall> badCalls() {
        }, 0},
       {"SetSize negative", [] { return none([] { MUR_SetSize(-5); }); }, 0},
       {"SetScaleSize negative", [] { return none([] { MUR_SetScaleSize(-5); }); }, 0},
+      {"ClearPaintLayer absent", [] { return none([] { MUR_ClearPaintLayer(); }); }, 0},
+      {"ClearPaintLayer_old absent", [] { return none([] { MUR_ClearPaintLayer_old(); }); }, 0},
+      {"BlurPaintLayerAlpha absent", [] { return none([] { MUR_BlurPaintLayerAlpha(); }); }, 0},
+      {"DeletePaintLayer absent", [] { return none([] { MUR_DeletePaintLayer(); }); }, 0},
+      {"InvertAlpha 64", [] { return none([] { MUR_InvertAlpha(64); }); }, 0},
+      {"InvertAlpha -1", [] { return none([] { MUR_InvertAlpha(-1); }); }, 0},
+      {"InvertAlpha empty", [] { return none([] { MUR_InvertAlpha(9); }); }, 0},
+      {"InvertAlpha_RGBA32 null", [] { return none([] { MUR_InvertAlpha_RGBA32(nullptr); }); }, 0},
+      {"SetLayerAlpha 64", [] { return none([] { MUR_SetLayerAlpha(64, 7); }); }, 0},
+      {"SetLayerAlpha empty", [] { return none([] { MUR_SetLayerAlpha(9, 7); }); }, 0},
+      {"NormalizeLayerAlpha -3", [] { return none([] { MUR_NormalizeLayerAlpha(-3); }); }, 0},
+      {"NormalizeLayerAlpha empty", [] { return none([] { MUR_NormalizeLayerAlpha(9); }); }, 0},
+      {"SetColorAlphaRGBABuf null", [] { return none([] { MUR_SetColorAlphaRGBABuf(nullptr, 4, 4, 1, 2, 3); }); }, 0},
+      {"SetColorAlphaRGBABuf negative", [] { return none([] { MUR_SetColorAlphaRGBABuf(buf, -4, -4, 1, 2, 3); }); }, 0},
+      {"SetColorRGBABuf null", [] { return none([] { MUR_SetColorRGBABuf(nullptr, 4, 4, 1, 2, 3); }); }, 0},
+      {"SetColorRGBABuf zero height", [] { return none([] { MUR_SetColorRGBABuf(buf, 4, 0, 1, 2, 3); }); }, 0},
+      {"SetAlphaFromRGBAImageColor null", [] { return none([] { MUR_SetAlphaFromRGBAImageColor(nullptr, 0, 0, 0); }); }, 0},
   };
 }
 
@@ -122,6 +139,7 @@ std::vector<BadCall> currentLayerCalls() {
       {"GetAlpha64", [] { return MUR_GetAlpha64(1, 1); }, 0},
       {"GetRGBAAtSurface", [] { return MUR_GetRGBAAtSurface(1, 1); }, 0},
       {"GetColorAtSurface", [] { return MUR_GetColorAtSurface(1, 1); }, 0},
+      {"SetColorAlpha", [] { return none([] { MUR_SetColorAlpha(1, 2, 3); }); }, 0},
   };
 }
 

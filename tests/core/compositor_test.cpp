@@ -141,7 +141,7 @@ TEST_F(View, TheStrokeSitsRightAboveTheCurrentLayerEvenWhenThatLayerIsHidden) {
   whiteDocument();
   layer(3);
   setPx(3, 1, 0, 0, 65280, 0, 65535);  // green above the stroke
-  paintLayer(100, "Normal");
+  MUR_CreatePaintLayer(100, "Normal");
   setPaint(0, 0, 0, 0, 65280, 65535);
   setPaint(1, 0, 0, 0, 65280, 65535);
   MUR_SetLayerOptions(2, 0, 0, 100, "Normal");  // the current layer hidden
@@ -153,7 +153,7 @@ TEST_F(View, TheStrokeSitsRightAboveTheCurrentLayerEvenWhenThatLayerIsHidden) {
 TEST_F(View, TheStrokeBlendsWithItsOwnModeAndOpacity) {
   whiteDocument();
   setPx(2, 2, 0, 65280, 0, 0, 65535);
-  paintLayer(50, "Normal");
+  MUR_CreatePaintLayer(50, "Normal");
   setPaint(2, 0, 0, 0, 65280, 65535);
   render(0, 0, 3, 1);
   // (32385, 0, 32894) at alpha 65534, then a trace of checkerboard
@@ -178,7 +178,7 @@ TEST_F(View, ALayerMaskActsOnTheLayerBelowPastTheStroke) {
   setPx(3, 0, 0, 32640, 32640, 32640, 65535);  // sa = 32639
   setPx(3, 1, 0, 0, 0, 0, 65535);              // black: removes the layer
   setPx(2, 1, 0, 65280, 0, 0, 65535);
-  paintLayer(100, "Normal");  // listed between slot 2 and its mask
+  MUR_CreatePaintLayer(100, "Normal");  // listed between slot 2 and its mask
   render(0, 0, 2, 1);
   EXPECT_EQ(at(0, 0), (BGR{128, 128, 255}));
   EXPECT_EQ(at(1, 0), kWhite);

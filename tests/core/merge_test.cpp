@@ -226,7 +226,7 @@ TEST_F(Merging, MergePaintLayerBlendsOnlyTheTouchedRectangleAndClearsTheStroke) 
   layer(2, 100, "Normal", true, true);  // the merge writes alpha despite the lock
   for (int32_t x = 0; x < 4; ++x) setPx(2, x, 1, 65280, 0, 0, 65535);
   setPx(2, 0, 2, 0, 0, 0, 0);
-  paintLayer(50, "Normal");
+  MUR_CreatePaintLayer(50, "Normal");
   for (int32_t x = 0; x < 4; ++x) setPaint(x, 1, {0, 0, 65280, 65535});
   setPaint(0, 2, {0, 0, 65280, 65535});
   engine().layers.paint.rect = Rect{1, 1, 3, 3};  // columns 1-2, rows 1-2
@@ -246,7 +246,7 @@ TEST_F(Merging, MergePaintLayerBlendsOnlyTheTouchedRectangleAndClearsTheStroke) 
 
 TEST_F(Merging, MergePaintLayerClipsARectangleBeyondTheLayers) {
   layer(2);
-  paintLayer(100, "Normal");
+  MUR_CreatePaintLayer(100, "Normal");
   setPaint(W - 1, H - 1, {1, 2, 3, 65535});
   engine().layers.paint.rect = Rect{-5, -5, W + 50, H + 50};
   MUR_MergePaintLayer(2);
@@ -255,7 +255,7 @@ TEST_F(Merging, MergePaintLayerClipsARectangleBeyondTheLayers) {
 }
 
 TEST_F(Merging, MergePaintLayerIntoAnEmptySlotDoesNothingAtAll) {
-  paintLayer(100, "Normal");
+  MUR_CreatePaintLayer(100, "Normal");
   setPaint(0, 0, {1, 2, 3, 65535});
   engine().layers.paint.rect = Rect{0, 0, 1, 1};
   MUR_MergePaintLayer(5);

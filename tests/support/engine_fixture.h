@@ -9,7 +9,6 @@
 #include "core/alloc.h"
 #include "core/blend_mode_names.h"
 #include "core/engine_state.h"
-#include "core/layers.h"
 #include "document/layer_ops.h"
 #include "murlib.h"
 #include "outside/image_source.h"
@@ -55,18 +54,6 @@ class Document : public FreshEngine {
     return {p[0], p[1], p[2], p[3]};
   }
   uint16_t &maskAt(int32_t x, int32_t y) { return engine().mask.plane[size_t(y) * W + x]; }
-  // The stroke buffer as creating it leaves it: document-sized, empty, with
-  // the stroke's opacity and mode (until the paint-layer exports exist).
-  void paintLayer(int32_t percent, const char *mode) {
-    LayerSlot &p = engine().layers.paint;
-    p.pixels.allocate(size_t(W) * H * 4);
-    p.pixels.zero();
-    p.width = W, p.height = H, p.stride = 4 * W;
-    p.visible = 1;
-    p.opacity = opacityFromPercent(percent);
-    p.mode = resolveBlendMode(mode);
-    p.rect = Rect{W, H, 0, 0};
-  }
 };
 
 }  // namespace mur::test
