@@ -150,6 +150,17 @@ MUR_API void MUR_SetBrushShape_ORIGINAL(const char *name, int32_t effect);
  * any other mode makes it grey 32767; alpha follows the brightness. */
 MUR_API void MUR_CreateBlobFromImage(int32_t slot, int32_t mode);
 
+/* ---- Dabs --------------------------------------------------------------- */
+
+/* Stores (red & 0xFF00, green & 0xFF00, blue & 0xFF00, 65535) as the current
+ * colour and stamps one dab centred at (x, y) into the paint layer, or into
+ * the current layer when there is no paint layer (into the mask plane in
+ * mask-maker mode). Mix types above 33 without a listed rule paint as
+ * Normal (32 + the "Normal" target: the dab colour). */
+MUR_API void MUR_DrawDabGrit(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue);
+/* Stamps one dab of the current colour's grey value into the mask plane. */
+MUR_API void MUR_DrawDabGritMask(int32_t x, int32_t y);
+
 /* ---- Merging ----------------------------------------------------------- */
 
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);
