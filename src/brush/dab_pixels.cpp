@@ -183,8 +183,8 @@ struct LowRule {
       oA = ((65535 - dA) * sa) / 65535 + dA;
       for (int k = 0; k < 3; ++k) {
         const uint32_t pd = (d[k] * dA) >> 16, ps = (sa * c[k]) >> 16;
-        uint32_t sum = ((65535 - sa) * pd) / 65535 + ps;
-        if (!kNormal) sum += ((65535 - dA) * ps) / 65535 + (pd * ps) / 65535;
+        uint32_t sum = ((65535 - sa) * pd) / 65535;
+        sum += kNormal ? ps : ((65535 - dA) * ps) / 65535 + (pd * ps) / 65535;
         o[k] = clamp16(int64_t((uint64_t(sum) * 65535) / oA));
       }
     }
