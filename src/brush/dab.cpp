@@ -75,6 +75,8 @@ bool prepare(DabContext &c, int32_t x, int32_t y) {
   c.brushSize = brushSizeInUse();
   c.scaled = std::clamp(s.scaledSize, 0, std::min(c.brushSize, kScaleMapSize));
   c.map = s.scaleMap;
+  c.identityMap = true;
+  for (int32_t i = 0; i < c.scaled && c.identityMap; ++i) c.identityMap = s.scaleMap[i] == i;
   c.shape = e.brush.shape.data();
   c.shapeStride = maxBrush;
   c.rotationCentre = c.brushSize / 2;

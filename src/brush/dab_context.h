@@ -16,6 +16,7 @@ struct DabContext {
   int32_t scaled = 0;     // S, the dab side
   int32_t brushSize = 0;  // n, the shape side in use
   const int32_t *map = nullptr;
+  bool identityMap = false;  // map[i] == i over the dab: columns read the shape in one run
 
   // Destination: RGBA64 rows (or mask values for a mask dab) of docWidth.
   uint16_t *dst = nullptr;

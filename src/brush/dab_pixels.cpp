@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "brush/dab_context.h"
+#include "brush/dab_coverage.h"
+#include "brush/dab_normal_rows.h"
 #include "brush/mix_channels.h"
 #include "core/numeric.h"
 #include "core/random.h"
@@ -45,37 +47,19 @@ struct TablePositions {
   }
 };
 
-// Walks the dab: for each pixel whose shape sample passes the grit test and
-// keeps some coverage, calls pixel(document index, coverage, shape index).
-// Samples outside the shape square (a clipped scaled dab can reach past it)
-// have no coverage.
+// Walks the dab row by row: rowStart() at each row, then pixel(document
+// index, coverage, shape column, shape row) for each pixel with coverage.
 template <bool kMaskDab, class RowStart, class Pixel>
 inline void walkDab(const DabContext &c, RowStart &&rowStart, Pixel &&pixel) {
-  const int64_t n = c.brushSize, hb = c.rotationCentre;
+  RowCoverage row;
+  const int32_t count = c.right - c.left;
   for (int32_t y = c.top, j = c.firstRow; y < c.bottom; ++y, ++j) {
-    const int64_t sy = c.map[j];
     rowStart();
     const size_t rowBase = size_t(y) * size_t(c.docWidth);
-    for (int32_t x = c.left, i = 0; x < c.right; ++x, ++i) {
-      int64_t sx = c.map[i] + c.sx0, ty = sy;
-      if (c.rotate) {
-        const float dx = float(c.map[i] - hb + c.sx0), dy = float(sy - hb);
-        const int64_t rx = int64_t(dx * c.cosine - dy * c.sine) + hb;
-        const int64_t ry = int64_t(dx * c.sine + dy * c.cosine) + hb;
-        if (rx >= 0 && rx < n && ry >= 0 && ry < n) sx = rx, ty = ry;
-      }
-      if (sx >= n || ty >= n) continue;
-      const size_t sp = size_t(ty) * size_t(c.shapeStride) + size_t(sx);
-      if (c.grit && c.grit[sp] > c.densityThreshold) continue;
-      uint32_t a = c.shape[sp];
-      if (c.scaleByOpacity) a = (a * uint32_t(c.opacityFactor)) >> 7;
-      const size_t at = rowBase + size_t(x);
-      if (c.texture && c.texture[at] < 255) a = (a * c.texture[at]) >> 8;
-      if (!kMaskDab && c.mask && c.mask[at] < 65535) a = (a * c.mask[at]) >> 16;
-      if (a == 0) continue;
-      if (c.solid) a = 65535;
-      pixel(at, a, size_t(ty), size_t(sx));
-    }
+    rowCoverage(c, kMaskDab, c.map[j], rowBase, count, row);
+    const size_t first = rowBase + size_t(c.left);
+    for (int32_t i = 0; i < count; ++i)
+      if (row.a[i]) pixel(first + size_t(i), row.a[i], size_t(row.sy[i]), size_t(row.sx[i]));
   }
 }
 
@@ -167,7 +151,7 @@ struct SpecialTarget {
 // the straight blend of blended Normal paint, and the erasing alpha.
 template <bool kNormal>
 struct LowRule {
-  static void composite(const DabContext &ctx, bool blending, uint32_t a, const uint32_t *c, uint32_t *d,
+  [[gnu::always_inline]] static void composite(const DabContext &ctx, bool blending, uint32_t a, const uint32_t *c, uint32_t *d,
                         uint32_t *o, uint32_t &oA) {
     const uint32_t A = c[3], dA = d[3];
     if (dA == 0) {
@@ -179,13 +163,15 @@ struct LowRule {
     } else if (ctx.erase) {
       oA = ((65535 - a) * dA) >> 16;
     } else {
-      const uint32_t sa = (a * A) / 65535;
-      oA = ((65535 - dA) * sa) / 65535 + dA;
+      const uint32_t sa = A == 65535 ? a : mix::div65535(a * A);
+      oA = mix::div65535((65535 - dA) * sa) + dA;
+      const mix::ScaleDivisor byAlpha(oA);
       for (int k = 0; k < 3; ++k) {
         const uint32_t pd = (d[k] * dA) >> 16, ps = (sa * c[k]) >> 16;
-        uint32_t sum = ((65535 - sa) * pd) / 65535;
-        sum += kNormal ? ps : ((65535 - dA) * ps) / 65535 + (pd * ps) / 65535;
-        o[k] = clamp16(int64_t((uint64_t(sum) * 65535) / oA));
+        uint32_t sum = mix::div65535((65535 - sa) * pd);
+        sum += kNormal ? ps : mix::div65535((65535 - dA) * ps) + mix::div65535(pd * ps);
+        // The sum is a weighted mean of channels and stays within 65535.
+        o[k] = std::min<uint32_t>(byAlpha.scaledQuotient(std::min<uint32_t>(sum, 65535)), 65535);
       }
     }
   }
@@ -196,7 +182,7 @@ struct LowRule {
 // laid over it by the coverage.
 template <class T>
 struct HighRule {
-  static void composite(const DabContext &ctx, bool, uint32_t a, const uint32_t *c, uint32_t *d, uint32_t *o,
+  [[gnu::always_inline]] static void composite(const DabContext &ctx, bool, uint32_t a, const uint32_t *c, uint32_t *d, uint32_t *o,
                         uint32_t &oA) {
     const uint32_t dA = d[3];
     if (dA == 0) {
@@ -285,22 +271,52 @@ inline void writePixel(const DabContext &ctx, uint16_t *p, uint32_t dA, const ui
     p[3] = uint16_t(ctx.alphaLevel > 0 ? ctx.alphaLevel : oA);
 }
 
-template <class Rule>
-void paintColourRows(DabContext &ctx) {
+// The colour rows of one rule. Without blending or per-pixel variation the
+// dab colour is the same for every pixel and is taken once.
+template <class Rule, bool kBlending, bool kVarying>
+void paintColourRowsWith(DabContext &ctx) {
   TablePositions tables;
-  const bool blending = ctx.blend != nullptr;
   walkDab<false>(
       ctx, [&] { tables.rowStart(ctx); },
       [&](size_t at, uint32_t a, size_t ty, size_t sx) {
-        uint16_t *blendPixel = blending ? ctx.blend + ty * size_t(ctx.blendStride) + 4 * sx : nullptr;
-        uint32_t c[4];
-        pixelColour(ctx, tables, blendPixel, a, c);
+        uint16_t *blendPixel = kBlending ? ctx.blend + ty * size_t(ctx.blendStride) + 4 * sx : nullptr;
+        uint32_t c[4] = {ctx.colour[0], ctx.colour[1], ctx.colour[2], ctx.colour[3]};
+        if (kBlending || kVarying) pixelColour(ctx, tables, blendPixel, a, c);
         uint16_t *p = ctx.dst + 4 * at;
         uint32_t d[4] = {p[0], p[1], p[2], p[3]}, o[3] = {0, 0, 0}, oA = 0;
-        Rule::composite(ctx, blending, a, c, d, o, oA);
-        if (blending && ctx.remix) remixInto(ctx, blendPixel, d, c);
+        Rule::composite(ctx, kBlending, a, c, d, o, oA);
+        if (kBlending && ctx.remix) remixInto(ctx, blendPixel, d, c);
         writePixel(ctx, p, d[3], o, oA);
       });
+}
+
+// The common dab: one colour painted Normal with nothing else to look at per
+// pixel, a row at a time.
+void paintPlainNormalRows(DabContext &ctx) {
+  RowCoverage row;
+  const int32_t count = ctx.right - ctx.left;
+  for (int32_t y = ctx.top, j = ctx.firstRow; y < ctx.bottom; ++y, ++j) {
+    const size_t rowBase = size_t(y) * size_t(ctx.docWidth);
+    rowCoverage(ctx, false, ctx.map[j], rowBase, count, row);
+    paintNormalRow(row.a, ctx.dst + 4 * (rowBase + size_t(ctx.left)), count, ctx.colour, ctx.writeAlpha);
+  }
+}
+
+bool isPlainNormal(const DabContext &ctx) {
+  return ctx.mixType == 32 && !ctx.blend && !ctx.colourTable && !ctx.lumTable && !ctx.erase && !ctx.colourLocked &&
+         !ctx.blobLocked && ctx.alphaLevel == 0;
+}
+
+template <class Rule>
+void paintColourRows(DabContext &ctx) {
+  const bool varying = ctx.colourTable || ctx.lumTable;
+  if (ctx.blend) {
+    paintColourRowsWith<Rule, true, true>(ctx);
+  } else if (varying) {
+    paintColourRowsWith<Rule, false, true>(ctx);
+  } else {
+    paintColourRowsWith<Rule, false, false>(ctx);
+  }
 }
 
 using RowPainter = void (*)(DabContext &);
@@ -348,7 +364,12 @@ RowPainter painterFor(int32_t type) {
 
 }  // namespace
 
-void paintDabRows(DabContext &ctx) { painterFor(ctx.mixType)(ctx); }
+void paintDabRows(DabContext &ctx) {
+  if (isPlainNormal(ctx))
+    paintPlainNormalRows(ctx);
+  else
+    painterFor(ctx.mixType)(ctx);
+}
 
 void paintMaskDabRows(DabContext &ctx, uint32_t value) {
   TablePositions tables;

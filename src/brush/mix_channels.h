@@ -10,6 +10,23 @@ namespace mur::mix {
 
 inline uint32_t clamp16(int64_t v) { return uint32_t(v < 0 ? 0 : v > 65535 ? 65535 : v); }
 
+// x / 65535 rounded down, exact for every x up to 65535 * 65535.
+inline uint32_t div65535(uint32_t x) { return (x + 1 + (x >> 16)) >> 16; }
+
+// (n * 65535) / d rounded down, for n of 0-65535 and d of 1-65535, with one
+// double reciprocal per divisor. n * (65535 / d) in doubles is within 2e-11
+// of the quotient, while a quotient that is not an integer lies at least
+// 1 / 65535 below the next one: adding 1e-7 before truncating lands on the
+// right integer in both cases.
+class ScaleDivisor {
+ public:
+  explicit ScaleDivisor(uint32_t d) : r_(65535.0 / double(d)) {}
+  uint32_t scaledQuotient(uint32_t n) const { return uint32_t(double(n) * r_ + 1e-7); }
+
+ private:
+  double r_;
+};
+
 // Target X(d, c) of mix type 32 + the blend mode of the same name; d is the
 // destination channel, c the dab channel.
 struct Screen {

@@ -410,6 +410,37 @@ TEST_F(Dab, StrokesRepeatForTheSameSeed) {
   EXPECT_NE(stroke(), first);
 }
 
+// The common dab (one colour, Normal, nothing per pixel) runs a row at a
+// time in vector code; a per-pixel colour variation of 1 shifts nothing but
+// takes the pixel-by-pixel path, so the two must agree bit for bit over
+// every kind of destination.
+TEST_F(Dab, RowAtATimeNormalMatchesThePixelRule) {
+  MUR_SetSize(15);
+  uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 15; ++x) shape(x, y) = uint16_t((x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 65535 : next());
+  std::vector<uint16_t> start(size_t(kW) * kH * 4);
+  for (size_t i = 0; i < start.size(); i += 4) {
+    const uint32_t kind = next() % 4;  // transparent, opaque, faint or any alpha
+    for (int k = 0; k < 3; ++k) start[i + k] = uint16_t(next());
+    start[i + 3] = uint16_t(kind == 0 ? 0 : kind == 1 ? 65535 : kind == 2 ? next() % 8 : next());
+  }
+  const auto stroke = [&](int32_t opacity, int32_t variation) {
+    std::memcpy(engine().layers.slots[2].px(), start.data(), start.size() * 2);
+    MUR_SetAlpha(opacity);
+    MUR_SetPixColorVary(variation);
+    settings().pixColourVary = variation;
+    for (int i = 0; i < 6; ++i) MUR_DrawDabGrit(3 + 5 * i, 4 + 3 * i, 0xA000 + 0x100 * i, 0x3000 * i, 0xFF00);
+    return pixels(2);
+  };
+  for (int32_t opacity : {100, 37}) {
+    const auto rowAtATime = stroke(opacity, 0);
+    EXPECT_NE(rowAtATime, start);
+    EXPECT_EQ(stroke(opacity, 1), rowAtATime) << "opacity " << opacity;
+  }
+}
+
 // Faults a dab must survive, each with the sound outcome.
 TEST_F(Dab, ClippedScaledDabsStayInsideTheShape) {
   MUR_SetSize(16);

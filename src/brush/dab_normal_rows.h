@@ -1,0 +1,14 @@
+// The common dab row: Normal paint of one colour (no blending, variation,
+// erasing, locks or alpha level) over unpremultiplied RGBA64, computed a
+// chunk of pixels at a time in plain loops the compiler turns into vector
+// code. Same arithmetic as the pixel-by-pixel rule, lane by lane.
+#pragma once
+
+#include <cstdint>
+
+namespace mur {
+
+// cov[i] is pixel i's coverage (0: left alone); colour is r, g, b, a.
+void paintNormalRow(const uint32_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha);
+
+}  // namespace mur
