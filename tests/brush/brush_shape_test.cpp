@@ -28,7 +28,7 @@ SourceKind standInReader(const char *, bool tryScript, Rgba32Image &out) {
   out.width = g_standIn.width;
   out.height = g_standIn.height;
   if (!out.pixels.tryAllocate(g_standIn.rgba.size())) return g_standIn.kind;
-  std::memcpy(out.pixels.data(), g_standIn.rgba.data(), g_standIn.rgba.size());
+  if (!g_standIn.rgba.empty()) std::memcpy(out.pixels.data(), g_standIn.rgba.data(), g_standIn.rgba.size());
   return g_standIn.kind;
 }
 

@@ -31,7 +31,7 @@ SourceKind g_grainKind = SourceKind::File;
 
 SourceKind grainReader(const char *, bool, Rgba32Image &out) {
   out.width = g_grainW, out.height = g_grainH;
-  if (out.pixels.tryAllocate(g_grain.size())) std::memcpy(out.pixels.data(), g_grain.data(), g_grain.size());
+  if (!g_grain.empty() && out.pixels.tryAllocate(g_grain.size())) std::memcpy(out.pixels.data(), g_grain.data(), g_grain.size());
   return g_grainKind;
 }
 

@@ -1,0 +1,371 @@
+// The dab's inner loop: one walk over the covered shape samples, shared by
+// colour and mask dabs, and one compositing rule per mix type, chosen once
+// per dab from a table of instantiations.
+#include <algorithm>
+
+#include "brush/dab_context.h"
+#include "brush/mix_channels.h"
+#include "core/numeric.h"
+#include "core/random.h"
+
+namespace mur {
+namespace {
+
+using mix::clamp16;
+using mix::covered;
+
+// Per-row positions in the per-pixel variation tables; -1 is unset.
+struct TablePositions {
+  int64_t colour = -1, lum = -1;
+
+  // Re-drawn at a row start when unset or too near the table's end; the
+  // colour table draws first.
+  void rowStart(const DabContext &c) {
+    if (c.colourTable && (colour < 0 || colour + c.scaled >= int64_t(c.colourTableLength) - 1))
+      colour = nextRandom() % c.tablePick;
+    if (c.lumTable && (lum < 0 || lum + c.scaled >= int64_t(c.lumTableLength) - 1))
+      lum = nextRandom() % c.tablePick;
+  }
+  // The per-pixel colour shift k, same on every channel it touches.
+  int64_t colourShift(const DabContext &c) {
+    const int64_t v = c.colourVary;
+    return ((v & ~int64_t(1)) - 2 * (c.colourTable[colour++] % v)) * 128;
+  }
+  // The luminance pull of channels toward white (f above a half) or black.
+  void pullLuminance(const DabContext &c, uint32_t *ch, int count) {
+    const int64_t u = c.lumVary;
+    const double f = double(128 - u / 2 + c.lumTable[lum++] % u) / 256.0;
+    if (f > 0.5) {
+      const double t = 2.0 * (f - 0.5);
+      for (int k = 0; k < count; ++k) ch[k] = truncToU16(double(65535 - ch[k]) * t + double(ch[k]));
+    } else {
+      const double t = 2.0 * (0.5 - f);
+      for (int k = 0; k < count; ++k) ch[k] = truncToU16(double(ch[k]) - double(ch[k]) * t);
+    }
+  }
+};
+
+// Walks the dab: for each pixel whose shape sample passes the grit test and
+// keeps some coverage, calls pixel(document index, coverage, shape index).
+// Samples outside the shape square (a clipped scaled dab can reach past it)
+// have no coverage.
+template <bool kMaskDab, class RowStart, class Pixel>
+inline void walkDab(const DabContext &c, RowStart &&rowStart, Pixel &&pixel) {
+  const int64_t n = c.brushSize, hb = c.rotationCentre;
+  for (int32_t y = c.top, j = c.firstRow; y < c.bottom; ++y, ++j) {
+    const int64_t sy = c.map[j];
+    rowStart();
+    const size_t rowBase = size_t(y) * size_t(c.docWidth);
+    for (int32_t x = c.left, i = 0; x < c.right; ++x, ++i) {
+      int64_t sx = c.map[i] + c.sx0, ty = sy;
+      if (c.rotate) {
+        const float dx = float(c.map[i] - hb + c.sx0), dy = float(sy - hb);
+        const int64_t rx = int64_t(dx * c.cosine - dy * c.sine) + hb;
+        const int64_t ry = int64_t(dx * c.sine + dy * c.cosine) + hb;
+        if (rx >= 0 && rx < n && ry >= 0 && ry < n) sx = rx, ty = ry;
+      }
+      if (sx >= n || ty >= n) continue;
+      const size_t sp = size_t(ty) * size_t(c.shapeStride) + size_t(sx);
+      if (c.grit && c.grit[sp] > c.densityThreshold) continue;
+      uint32_t a = c.shape[sp];
+      if (c.scaleByOpacity) a = (a * uint32_t(c.opacityFactor)) >> 7;
+      const size_t at = rowBase + size_t(x);
+      if (c.texture && c.texture[at] < 255) a = (a * c.texture[at]) >> 8;
+      if (!kMaskDab && c.mask && c.mask[at] < 65535) a = (a * c.mask[at]) >> 16;
+      if (a == 0) continue;
+      if (c.solid) a = 65535;
+      pixel(at, a, size_t(ty), size_t(sx));
+    }
+  }
+}
+
+// ---- Targets of the mix types above 33 ----
+
+enum class TargetKind { Mixed, Keep, Unmixed };
+
+struct Target {
+  uint32_t x[3];
+  TargetKind kind = TargetKind::Mixed;
+};
+
+inline uint32_t greyLevel(const uint32_t *c) { return (c[0] + c[1] + c[2]) / 3; }
+
+inline void setTo(Target &t, const uint32_t *v) { t.x[0] = v[0], t.x[1] = v[1], t.x[2] = v[2]; }
+inline void setTo(Target &t, const uint16_t *v) { t.x[0] = v[0], t.x[1] = v[1], t.x[2] = v[2]; }
+
+// Per-channel targets: X(d, c) on each colour channel.
+template <class F>
+struct ChannelTarget {
+  static constexpr bool kGrey = false;
+  static void target(const DabContext &, const uint32_t *d, const uint32_t *c, Target &t) {
+    for (int k = 0; k < 3; ++k) t.x[k] = F::x(d[k], c[k]);
+  }
+};
+
+// The dab colour itself: mix types without a rule of their own.
+struct PlainTarget {
+  static constexpr bool kGrey = false;
+  static void target(const DabContext &, const uint32_t *, const uint32_t *c, Target &t) { setTo(t, c); }
+};
+
+// Colour-bank and special types, by number.
+template <int kType>
+struct SpecialTarget {
+  static constexpr bool kGrey = kType == 340;
+  static void target(const DabContext &ctx, const uint32_t *d, const uint32_t *c, Target &t) {
+    const uint32_t L = greyLevel(c);
+    const auto bank = [&](int k) { setTo(t, ctx.banks[k]); };
+    const auto keep = [&] { t.kind = TargetKind::Keep; };
+    if constexpr (kType == 249) {
+      bank(L < 32767 ? 0 : 1);
+    } else if constexpr (kType == 250) {
+      bank(L < 21845 ? 0 : L < 43690 ? 1 : 2);
+    } else if constexpr (kType == 251) {
+      bank(L < 16383 ? 0 : L < 32767 ? 1 : L < 49151 ? 2 : 3);
+    } else if constexpr (kType == 252) {
+      const int lo = L < 32767 ? 0 : 1;
+      const uint32_t w = L < 32767 ? (2 * L) >> 8 : (2 * L - 65534) >> 8;
+      for (int k = 0; k < 3; ++k) t.x[k] = (ctx.banks[lo][k] * (256 - w) + ctx.banks[lo + 1][k] * w) >> 8;
+    } else if constexpr (kType == 253 || kType == 254) {
+      nextRandom();  // drawn and discarded
+      const bool useBank = kType == 253 ? L < 32767 : L > 32767;
+      if (useBank) bank(0);
+      else setTo(t, d);
+    } else if constexpr (kType == 255) {
+      if (L < 20479) bank(0);
+      else if (L > 49151) bank(1);
+      else setTo(t, c);
+    } else if constexpr (kType == 256 || kType == 257 || kType == 258) {
+      const bool kept = kType == 256 ? L < 20479 : kType == 257 ? L > 49151 : (L < 20479 || L > 49151);
+      if (kept) keep();
+      else setTo(t, c);
+    } else if constexpr (kType == 259 || kType == 260) {
+      if (kType == 259 ? L <= 12287 : L >= 57343) bank(0);
+      else keep();
+    } else if constexpr (kType == 261) {
+      for (int k = 0; k < 3; ++k) t.x[k] = c[k] < 10922 ? 0 : c[k] < 32767 ? 21845 : c[k] < 54613 ? 43690 : 65535;
+    } else if constexpr (kType == 262) {
+      for (int k = 0; k < 3; ++k) t.x[k] = c[k] < 21845 ? 0 : c[k] < 43690 ? 32767 : 65535;
+    } else if constexpr (kType == 295) {
+      t.kind = TargetKind::Unmixed;
+      const int32_t s = ctx.mixShift;
+      for (int k = 0; k < 3; ++k) t.x[k] = (s >= 0 && s <= 15) ? (c[k] >> s) << s : 0;
+    } else if constexpr (kType == 340) {
+      t.kind = TargetKind::Unmixed;
+      t.x[0] = t.x[1] = t.x[2] = 32767;
+    } else if constexpr (kType == 387 || kType == 388) {
+      const uint32_t lumD = (d[2] + 3 * d[0] + 4 * d[1]) >> 3, lumC = (c[2] + 3 * c[0] + 4 * c[1]) >> 3;
+      if (kType == 387 ? lumD < lumC : lumD > lumC) setTo(t, d);
+      else setTo(t, c);
+    }
+  }
+};
+
+// ---- Compositing ----
+
+// Mix types 33 and below: unpremultiplied source-over (Normal or Multiply),
+// the straight blend of blended Normal paint, and the erasing alpha.
+template <bool kNormal>
+struct LowRule {
+  static void composite(const DabContext &ctx, bool blending, uint32_t a, const uint32_t *c, uint32_t *d,
+                        uint32_t *o, uint32_t &oA) {
+    const uint32_t A = c[3], dA = d[3];
+    if (dA == 0) {
+      o[0] = c[0], o[1] = c[1], o[2] = c[2];
+      oA = (a * A) >> 16;
+    } else if (blending && kNormal) {
+      oA = covered(dA, A, a);
+      for (int k = 0; k < 3; ++k) o[k] = A == 0 ? d[k] : covered(d[k], c[k], a);
+    } else if (ctx.erase) {
+      oA = ((65535 - a) * dA) >> 16;
+    } else {
+      const uint32_t sa = (a * A) / 65535;
+      oA = ((65535 - dA) * sa) / 65535 + dA;
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t pd = (d[k] * dA) >> 16, ps = (sa * c[k]) >> 16;
+        uint32_t sum = ((65535 - sa) * pd) / 65535;
+        sum += kNormal ? ps : ((65535 - dA) * ps) / 65535 + (pd * ps) / 65535;
+        o[k] = clamp16(int64_t((uint64_t(sum) * 65535) / oA));
+      }
+    }
+  }
+};
+
+// Mix types above 33: the destination is first pulled toward the dab colour
+// where it is part transparent, then the target mixed by the mix value is
+// laid over it by the coverage.
+template <class T>
+struct HighRule {
+  static void composite(const DabContext &ctx, bool, uint32_t a, const uint32_t *c, uint32_t *d, uint32_t *o,
+                        uint32_t &oA) {
+    const uint32_t dA = d[3];
+    if (dA == 0) {
+      d[0] = c[0], d[1] = c[1], d[2] = c[2];
+    } else if (dA < 65535) {
+      const uint32_t q = std::min<uint32_t>(3 * (((65535 - dA) * a) >> 16), 65535);
+      for (int k = 0; k < 3; ++k) d[k] = (((65535 - q) * d[k] >> 8) + ((q * c[k]) >> 8)) >> 8;
+    }
+    uint32_t base = ctx.erase ? 0 : c[3];
+    Target t;
+    T::target(ctx, d, c, t);
+    uint32_t xp[3];
+    if constexpr (T::kGrey) {
+      base = greyLevel(c);
+      d[0] = d[1] = d[2] = 32767;
+    }
+    for (int k = 0; k < 3; ++k) {
+      switch (t.kind) {
+        case TargetKind::Mixed: xp[k] = mix::withMixValue(c[k], t.x[k], ctx.mixValue, ctx.mixComplement); break;
+        case TargetKind::Keep: xp[k] = d[k]; break;
+        case TargetKind::Unmixed: xp[k] = t.x[k]; break;
+      }
+    }
+    if (t.kind == TargetKind::Keep) base = dA;
+    if (a < 65535) {
+      for (int k = 0; k < 3; ++k) o[k] = std::min<uint32_t>(covered(d[k], xp[k], a) + 1, 65535);
+      oA = covered(dA, base, a);
+    } else {
+      o[0] = xp[0], o[1] = xp[1], o[2] = xp[2];
+      oA = base;
+    }
+  }
+};
+
+// The dab colour at one pixel: from the blend buffer (blending on) or the
+// dab colour, with the per-pixel variations and the primary colour.
+inline void pixelColour(const DabContext &ctx, TablePositions &tables, const uint16_t *blendPixel, uint32_t &a,
+                        uint32_t *c) {
+  if (blendPixel) {
+    c[0] = blendPixel[0], c[1] = blendPixel[1], c[2] = blendPixel[2], c[3] = blendPixel[3];
+    if (ctx.imageBrush && c[3] < 65535) {
+      a = std::max<uint32_t>((a * c[3]) >> 16, 1);
+      c[3] = 65535;
+    }
+    if (ctx.colourTable) {
+      const int64_t k = tables.colourShift(ctx);
+      for (int i = 0; i < 3; ++i) c[i] = clamp16(int64_t(c[i]) + k);
+    }
+    if (ctx.lumTable) tables.pullLuminance(ctx, c, 3);
+    if (ctx.primary != 0)
+      for (int i = 0; i < 4; ++i) c[i] = mix::weighted256(c[i], ctx.colour[i], ctx.primary, ctx.primaryComplement);
+  } else {
+    for (int i = 0; i < 4; ++i) c[i] = ctx.colour[i];
+    if (ctx.colourTable) {
+      const int64_t k = tables.colourShift(ctx);
+      for (int i = 0; i < 4; ++i) c[i] = clamp16(int64_t(c[i]) + k);
+    }
+    if (ctx.lumTable) tables.pullLuminance(ctx, c, 3);
+  }
+}
+
+// What the blend buffer carries forward: the destination as composited and
+// the dab colour, weighted by the blend strength.
+inline void remixInto(const DabContext &ctx, uint16_t *b, const uint32_t *d, const uint32_t *c) {
+  const int32_t s = ctx.blendStrength, sc = ctx.blendComplement;
+  if (c[3] == 0) {
+    b[0] = uint16_t(d[0]), b[1] = uint16_t(d[1]), b[2] = uint16_t(d[2]);
+    b[3] = uint16_t(clamp16((int64_t(sc) * d[3]) >> 8));
+  } else if (d[3] == 0) {
+    b[0] = uint16_t(c[0]), b[1] = uint16_t(c[1]), b[2] = uint16_t(c[2]);
+    b[3] = uint16_t(clamp16((int64_t(s) * c[3]) >> 8));
+  } else {
+    for (int k = 0; k < 3; ++k) b[k] = uint16_t(std::min<uint32_t>(mix::weighted256(d[k], c[k], s, sc) + 1, 65535));
+    b[3] = uint16_t(mix::weighted256(d[3], c[3], s, sc));
+  }
+}
+
+inline void writePixel(const DabContext &ctx, uint16_t *p, uint32_t dA, const uint32_t *o, uint32_t oA) {
+  if (ctx.erase) {
+    if (!ctx.blobLocked) p[3] = uint16_t(oA);
+    else if (dA > 8191) p[3] = uint16_t(std::max<uint32_t>(oA, 9215));
+    return;
+  }
+  if (!ctx.colourLocked) p[0] = uint16_t(o[0]), p[1] = uint16_t(o[1]), p[2] = uint16_t(o[2]);
+  if (ctx.writeAlpha && (!ctx.blobLocked || (dA > 8191 && oA > 8191)))
+    p[3] = uint16_t(ctx.alphaLevel > 0 ? ctx.alphaLevel : oA);
+}
+
+template <class Rule>
+void paintColourRows(DabContext &ctx) {
+  TablePositions tables;
+  const bool blending = ctx.blend != nullptr;
+  walkDab<false>(
+      ctx, [&] { tables.rowStart(ctx); },
+      [&](size_t at, uint32_t a, size_t ty, size_t sx) {
+        uint16_t *blendPixel = blending ? ctx.blend + ty * size_t(ctx.blendStride) + 4 * sx : nullptr;
+        uint32_t c[4];
+        pixelColour(ctx, tables, blendPixel, a, c);
+        uint16_t *p = ctx.dst + 4 * at;
+        uint32_t d[4] = {p[0], p[1], p[2], p[3]}, o[3] = {0, 0, 0}, oA = 0;
+        Rule::composite(ctx, blending, a, c, d, o, oA);
+        if (blending && ctx.remix) remixInto(ctx, blendPixel, d, c);
+        writePixel(ctx, p, d[3], o, oA);
+      });
+}
+
+using RowPainter = void (*)(DabContext &);
+
+// The compositing rule of each mix type.
+RowPainter painterFor(int32_t type) {
+  if (type <= 33) return type == 32 ? paintColourRows<LowRule<true>> : paintColourRows<LowRule<false>>;
+  switch (type) {
+    case 34: return paintColourRows<HighRule<ChannelTarget<mix::Screen>>>;
+    case 35: return paintColourRows<HighRule<ChannelTarget<mix::Darken>>>;
+    case 36: return paintColourRows<HighRule<ChannelTarget<mix::Lighten>>>;
+    case 37: return paintColourRows<HighRule<ChannelTarget<mix::Difference>>>;
+    case 38: return paintColourRows<HighRule<ChannelTarget<mix::Negation>>>;
+    case 39: return paintColourRows<HighRule<ChannelTarget<mix::Exclusion>>>;
+    case 40: return paintColourRows<HighRule<ChannelTarget<mix::Overlay>>>;
+    case 41: return paintColourRows<HighRule<ChannelTarget<mix::HardLight>>>;
+    case 42: return paintColourRows<HighRule<ChannelTarget<mix::SoftLight>>>;
+    case 43: return paintColourRows<HighRule<ChannelTarget<mix::Dodge>>>;
+    case 44: return paintColourRows<HighRule<ChannelTarget<mix::Burn>>>;
+    case 45: return paintColourRows<HighRule<ChannelTarget<mix::Reflect>>>;
+    case 46: return paintColourRows<HighRule<ChannelTarget<mix::Glow>>>;
+    case 47: return paintColourRows<HighRule<ChannelTarget<mix::Add>>>;
+    case 48: return paintColourRows<HighRule<ChannelTarget<mix::Subtract>>>;
+    case 249: return paintColourRows<HighRule<SpecialTarget<249>>>;
+    case 250: return paintColourRows<HighRule<SpecialTarget<250>>>;
+    case 251: return paintColourRows<HighRule<SpecialTarget<251>>>;
+    case 252: return paintColourRows<HighRule<SpecialTarget<252>>>;
+    case 253: return paintColourRows<HighRule<SpecialTarget<253>>>;
+    case 254: return paintColourRows<HighRule<SpecialTarget<254>>>;
+    case 255: return paintColourRows<HighRule<SpecialTarget<255>>>;
+    case 256: return paintColourRows<HighRule<SpecialTarget<256>>>;
+    case 257: return paintColourRows<HighRule<SpecialTarget<257>>>;
+    case 258: return paintColourRows<HighRule<SpecialTarget<258>>>;
+    case 259: return paintColourRows<HighRule<SpecialTarget<259>>>;
+    case 260: return paintColourRows<HighRule<SpecialTarget<260>>>;
+    case 261: return paintColourRows<HighRule<SpecialTarget<261>>>;
+    case 262: return paintColourRows<HighRule<SpecialTarget<262>>>;
+    case 295: return paintColourRows<HighRule<SpecialTarget<295>>>;
+    case 340: return paintColourRows<HighRule<SpecialTarget<340>>>;
+    case 387: return paintColourRows<HighRule<SpecialTarget<387>>>;
+    case 388: return paintColourRows<HighRule<SpecialTarget<388>>>;
+    default: return paintColourRows<HighRule<PlainTarget>>;
+  }
+}
+
+}  // namespace
+
+void paintDabRows(DabContext &ctx) { painterFor(ctx.mixType)(ctx); }
+
+void paintMaskDabRows(DabContext &ctx, uint32_t value) {
+  TablePositions tables;
+  const bool blending = ctx.blend != nullptr;
+  walkDab<true>(
+      ctx, [&] { tables.rowStart(ctx); },
+      [&](size_t at, uint32_t a, size_t ty, size_t sx) {
+        uint16_t *blendValue = blending ? ctx.blend + ty * size_t(ctx.blendStride) + sx : nullptr;
+        uint32_t c = blending ? *blendValue : value;
+        if (ctx.colourTable) c = clamp16(int64_t(c) + tables.colourShift(ctx));
+        if (ctx.lumTable) tables.pullLuminance(ctx, &c, 1);
+        if (blending && ctx.primary != 0) c = mix::weighted256(c, value, ctx.primary, ctx.primaryComplement);
+        const uint32_t k = ctx.dst[at];
+        ctx.dst[at] = uint16_t(covered(k, c, a));
+        if (blending && ctx.remix)
+          *blendValue = uint16_t(std::min<uint32_t>(mix::weighted256(k, c, ctx.blendStrength, ctx.blendComplement) + 1, 65535));
+      });
+}
+
+}  // namespace mur
