@@ -104,11 +104,11 @@ void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int hei
       {"marker", {26, 60, 40, 150, 220}, 100, true},
       {"glow", {26, 50, 230, 110, 30}, 100, true},
   };
-  const double left = 40, right = width - 40, rowGap = (height - 80) / double(std::size(strokes));
+  const double left = 40, right = width - 40, rowGap = (height - 90) / double(std::size(strokes));
   for (size_t i = 0; i < std::size(strokes); ++i) {
     const DemoStroke &s = strokes[i];
     const ToolSpec &tool = toolNamed(s.tool);
-    const double y = top + rowGap * (i + 0.5) + 4;
+    const double y = top + rowGap * (i + 0.5) + 10;
     applyTool(tool, s.brush.size);
     MUR_SetDensity(s.densityPercent * 255 / 100);
     setPaper(paperSlot, tool.paper);
@@ -119,7 +119,7 @@ void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int hei
                 s.brush.opacity, tool.look);
   }
   setPaper(paperSlot, false);
-  stampTips(strokeSlot, width, top + height - 40);
+  stampTips(strokeSlot, width, top + height - 38);
 }
 
 }  // namespace murhost

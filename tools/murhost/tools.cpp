@@ -13,11 +13,11 @@ namespace {
 // mix type, paper.
 constexpr ToolSpec kTools[] = {
     {"soft", "soft round airbrush", 1.0f, 255, 0, 0, 0, 0, 0, 0, 0, 0, 32, false},
-    {"pen", "nearly hard round pen", 1.0f, 24, 0, 0, 0, 0, 0, 0, 0, 0, 32, false},
+    {"pen", "nearly hard round pen", 1.0f, 64, 0, 0, 0, 0, 0, 0, 0, 0, 32, false},
     {"chalk", "dot grit: grains of 2 pixels, density picks how many take paint", 1.0f, 96, 0, 2, 200, 220, 4, 0, 0,
      0, 32, false},
     {"paper", "soft round thinned by the paper texture", 1.0f, 160, 0, 0, 0, 0, 0, 0, 0, 0, 32, true},
-    {"jitter", "colour varied per dab and per pixel, luminance per pixel", 1.0f, 200, 0, 0, 0, 0, 0, 60, 40, 60, 32,
+    {"jitter", "colour varied per dab and per pixel, luminance per pixel", 1.0f, 200, 0, 0, 0, 0, 0, 90, 50, 80, 32,
      false},
     {"marker", "Multiply: overlapping dabs darken", 0.7f, 48, 0, 0, 0, 0, 0, 0, 0, 0, 33, false},
     {"glow", "Screen: overlapping dabs lighten", 1.0f, 255, 0, 0, 0, 0, 0, 0, 0, 0, 34, false},
