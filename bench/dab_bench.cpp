@@ -21,8 +21,8 @@
 #include <mypaint-fixed-tiled-surface.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/engine_state.h"
