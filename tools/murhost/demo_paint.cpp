@@ -107,7 +107,7 @@ void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int hei
   const double left = 40, right = width - 40, rowGap = (height - 90) / double(std::size(strokes));
   for (size_t i = 0; i < std::size(strokes); ++i) {
     const DemoStroke &s = strokes[i];
-    const ToolSpec &tool = toolNamed(s.tool);
+    const BuiltInTool &tool = toolNamed(s.tool);
     const double y = top + rowGap * (i + 0.5) + 10;
     applyTool(tool, s.brush.size);
     MUR_SetDensity(s.densityPercent * 255 / 100);

@@ -219,7 +219,7 @@ class Replayer {
   }
 
   std::string scriptName_;
-  const ToolSpec *tool_ = &builtInTools()[0];
+  const BuiltInTool *tool_ = &builtInTools()[0];
   int mixType_ = builtInTools()[0].mixType;
   bool paper_ = false;
   bool toolReady_ = false;
@@ -295,7 +295,7 @@ void printReplayHelp(std::FILE *out) {
                "Built-in tools:\n",
                kReplayWidth, kReplayHeight, kReplayMaxBrush);
   int n = 1;
-  for (const ToolSpec &t : builtInTools()) std::fprintf(out, "  %d %-7s %s\n", n++, t.name, t.look);
+  for (const BuiltInTool &t : builtInTools()) std::fprintf(out, "  %d %-7s %s\n", n++, t.name, t.look);
 }
 
 }  // namespace murhost

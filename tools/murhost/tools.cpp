@@ -11,7 +11,7 @@ namespace {
 // name, look, strength, rim, inverted, grit (dot size, dot threshold, fill
 // threshold, change length), colour variations (dab, pixel, luminance),
 // mix type, paper.
-constexpr ToolSpec kTools[] = {
+constexpr BuiltInTool kTools[] = {
     {"soft", "soft round airbrush", 1.0f, 255, 0, 0, 0, 0, 0, 0, 0, 0, 32, false},
     {"pen", "nearly hard round pen", 1.0f, 64, 0, 0, 0, 0, 0, 0, 0, 0, 32, false},
     {"chalk", "dot grit: grains of 2 pixels, density picks how many take paint", 1.0f, 96, 0, 2, 200, 220, 4, 0, 0,
@@ -25,16 +25,16 @@ constexpr ToolSpec kTools[] = {
 
 }  // namespace
 
-std::span<const ToolSpec> builtInTools() { return kTools; }
+std::span<const BuiltInTool> builtInTools() { return kTools; }
 
-const ToolSpec &toolNamed(std::string_view name) {
+const BuiltInTool &toolNamed(std::string_view name) {
   for (const auto &t : kTools)
     if (name == t.name) return t;
   std::fprintf(stderr, "murhost: no built-in tool named %.*s\n", int(name.size()), name.data());
   std::abort();
 }
 
-void applyTool(const ToolSpec &t, int size, int mixType) {
+void applyTool(const BuiltInTool &t, int size, int mixType) {
   MUR_SetSize(size);
   MUR_SetTool(t.strength, t.gritDotSize, t.gritDotThreshold, t.gritFillThreshold, t.rim, 0, t.gritChangeLength, 0, 0,
               0, 0, t.inverted, 0, "", "", 0);

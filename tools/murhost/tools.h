@@ -7,7 +7,7 @@
 
 namespace murhost {
 
-struct ToolSpec {
+struct BuiltInTool {
   const char *name;
   const char *look;  // one line for the usage text
   float strength;    // shape strength, 0-1
@@ -19,12 +19,12 @@ struct ToolSpec {
   bool paper;                                 // the paper texture thins its dabs
 };
 
-std::span<const ToolSpec> builtInTools();
-const ToolSpec &toolNamed(std::string_view name);  // one of the table's names
+std::span<const BuiltInTool> builtInTools();
+const BuiltInTool &toolNamed(std::string_view name);  // one of the table's names
 
 // Sets the tool up at the brush size: the size first, since tool set-up
 // makes the shape at the current size; the mix type after, since set-up
 // resets it to Normal. mixType 0 keeps the tool's own.
-void applyTool(const ToolSpec &tool, int size, int mixType = 0);
+void applyTool(const BuiltInTool &tool, int size, int mixType = 0);
 
 }  // namespace murhost
