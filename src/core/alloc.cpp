@@ -18,6 +18,7 @@ void releaseBytes(void *block) noexcept { std::free(block); }
 
 namespace alloc_seam {
 void failAllocation(long n) noexcept { g_failAt = n > 0 ? g_count + n : 0; }
+long allocationCount() noexcept { return g_count; }
 }  // namespace alloc_seam
 
 }  // namespace mur

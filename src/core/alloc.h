@@ -20,6 +20,9 @@ void releaseBytes(void *block) noexcept;
 namespace alloc_seam {
 // The n-th allocation from now fails (1 = the next one); 0 turns the seam off.
 void failAllocation(long n) noexcept;
+// Allocations made since the library was loaded (refused ones included), so a
+// test can show that a path allocates nothing.
+long allocationCount() noexcept;
 }  // namespace alloc_seam
 
 // An owned array of T from the engine heap. Moves, never copies.

@@ -1,6 +1,8 @@
 #include "pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace murhost {
 namespace {
@@ -62,6 +64,18 @@ std::vector<uint8_t> vignettePicture(int w, int h) {
   return paint(w, h, [w, h](int x, int y, uint8_t *q) {
     const double d = std::hypot((x - 0.5 * w) / (0.5 * w), (y - 0.5 * h) / (0.5 * h));
     const int g = d < 0.6 ? 255 : d > 1.0 ? 0 : int(255 * (1.0 - d) / 0.4);
+    set(q, g, g, g, 255);
+  });
+}
+
+std::vector<uint8_t> canvasPicture(int w, int h) {
+  return paint(w, h, [](int x, int y, uint8_t *q) {
+    // Threads 6 pixels apart, over and under in turn, with a little fibre noise.
+    const bool warpOnTop = ((x / 6) + (y / 6)) % 2 == 0;
+    const int across = warpOnTop ? x % 6 : y % 6;
+    const int thread = 255 - std::abs(across * 2 - 5) * 26;
+    const int fibre = int(((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) % 29u);
+    const int g = std::max(40, thread - fibre);
     set(q, g, g, g, 255);
   });
 }

@@ -1,0 +1,17 @@
+// murhost demo: a layered document, strokes with every built-in tool and a
+// strip of brush tips, rendered to out-dir/demo.png (and a 4x zoom).
+#pragma once
+
+#include <string>
+
+namespace murhost {
+
+int runDemo(const std::string &outDir);
+
+// The painted part of the demo: strokes with each built-in tool and a row
+// of single dabs of each tip shape, into the layer in strokeSlot of a
+// document whose rows top to top + height are kept for them; paperSlot is a
+// free slot for the texture layer.
+void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int height);
+
+}  // namespace murhost
