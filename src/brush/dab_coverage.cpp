@@ -12,7 +12,7 @@ inline void storeSample(const DabContext &c, int32_t i, int64_t sx, int64_t sy, 
   row.sx[i] = uint16_t(inside ? sx : 0);
   row.sy[i] = uint16_t(inside ? sy : 0);
   const size_t sp = inside ? size_t(sy) * size_t(c.shapeStride) + size_t(sx) : 0;
-  uint32_t a = inside ? c.shape[sp] : 0;
+  uint16_t a = inside ? c.shape[sp] : 0;
   if (c.grit && inside && c.grit[sp] > c.densityThreshold) a = 0;
   row.a[i] = a;
 }
@@ -26,7 +26,7 @@ void sampleShapeRun(const DabContext &c, int64_t sy, int32_t count, RowCoverage 
   const int64_t inside = sy < c.brushSize ? std::clamp<int64_t>(c.brushSize - c.sx0, 0, count) : 0;
   const size_t base = size_t(inside ? sy : 0) * size_t(c.shapeStride) + size_t(c.sx0);
   const uint16_t *shape = c.shape + base;
-  for (int32_t i = 0; i < int32_t(inside); ++i) row.a[i] = shape[i];
+  std::copy(shape, shape + inside, row.a);
   if (c.grit) {
     const uint8_t *grit = c.grit + base;
     const int32_t threshold = c.densityThreshold;
@@ -65,18 +65,20 @@ void rowCoverage(const DabContext &c, bool maskDab, int64_t sy, size_t rowBase, 
     sampleShapeRun(c, sy, count, row);
   else
     samplePlainRow(c, sy, count, row);
-  uint32_t *a = row.a;
+  // Each step is (a * w) >> 16 with a 16-bit weight w: opacity f / 128 as
+  // f << 9, a texture byte t / 256 as t << 8, a mask value k / 65536 as k.
+  uint16_t *a = row.a;
   if (c.scaleByOpacity) {
-    const uint32_t f = uint32_t(c.opacityFactor);
-    for (int32_t i = 0; i < count; ++i) a[i] = (a[i] * f) >> 7;
+    const uint32_t w = uint32_t(c.opacityFactor) << 9;
+    for (int32_t i = 0; i < count; ++i) a[i] = uint16_t((a[i] * w) >> 16);
   }
   if (c.texture) {
     const uint8_t *t = c.texture + rowBase + size_t(c.left);
-    for (int32_t i = 0; i < count; ++i) a[i] = t[i] < 255 ? (a[i] * t[i]) >> 8 : a[i];
+    for (int32_t i = 0; i < count; ++i) a[i] = t[i] < 255 ? uint16_t((a[i] * (uint32_t(t[i]) << 8)) >> 16) : a[i];
   }
   if (!maskDab && c.mask) {
     const uint16_t *k = c.mask + rowBase + size_t(c.left);
-    for (int32_t i = 0; i < count; ++i) a[i] = k[i] < 65535 ? (a[i] * k[i]) >> 16 : a[i];
+    for (int32_t i = 0; i < count; ++i) a[i] = k[i] < 65535 ? uint16_t((uint32_t(a[i]) * k[i]) >> 16) : a[i];
   }
   if (c.solid)
     for (int32_t i = 0; i < count; ++i) a[i] = a[i] ? 65535 : 0;

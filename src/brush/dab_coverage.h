@@ -14,7 +14,7 @@ constexpr int kMaxDabSide = 1000;
 // 0 where the pixel is skipped; the sampled shape column and row go with it
 // for the blend buffer (only filled in when the dab blends).
 struct RowCoverage {
-  uint32_t a[kMaxDabSide];
+  uint16_t a[kMaxDabSide];
   uint16_t sx[kMaxDabSide], sy[kMaxDabSide];
 };
 

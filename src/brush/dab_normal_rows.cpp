@@ -42,13 +42,13 @@ inline __m128i packUnsigned(__m128i lo, __m128i hi) {
   return _mm_add_epi16(packed, _mm_set1_epi16(-32768));
 }
 
-// Two pixels: the dab colour over a transparent pixel, else unpremultiplied
-// source-over with one reciprocal of the new alpha for the three channels.
 // Coverage a0 in the first pixel's four lanes, a1 in the second's.
-inline __m128i coverageOfTwo(const uint32_t *cov) {
-  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(cov));  // a0, 0, a1, 0 as 16-bit lanes
+inline __m128i coverageOfTwo(const uint16_t *cov) {
+  uint32_t both;
+  __builtin_memcpy(&both, cov, 4);
+  const __m128i v = _mm_cvtsi32_si128(int(both));  // a0, a1 as 16-bit lanes
   return _mm_unpacklo_epi64(_mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 0, 0, 0)),
-                            _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 2, 2, 2)));
+                            _mm_shufflelo_epi16(v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
 // Two pixels: the dab colour over a transparent pixel, else unpremultiplied
@@ -83,7 +83,7 @@ inline __m128i blendTwo(__m128i d, __m128i a, __m128i colour, bool writeAlpha) {
 
 }  // namespace
 
-void paintNormalRow(const uint32_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha) {
+void paintNormalRow(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha) {
   const __m128i c = _mm_set_epi16(short(colour[3]), short(colour[2]), short(colour[1]), short(colour[0]),
                                   short(colour[3]), short(colour[2]), short(colour[1]), short(colour[0]));
   // Only the span with coverage: a round dab's rows start and end empty.
@@ -100,7 +100,7 @@ void paintNormalRow(const uint32_t *cov, uint16_t *dst, int32_t count, const uin
     uint16_t *p = dst + 4 * size_t(i);
     alignas(16) uint16_t two[8] = {p[0], p[1], p[2], p[3], 0, 0, 0, 0};
     const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i *>(two));
-    const uint32_t lastTwo[2] = {cov[i], 0};
+    const uint16_t lastTwo[2] = {cov[i], 0};
     _mm_store_si128(reinterpret_cast<__m128i *>(two), blendTwo(d, coverageOfTwo(lastTwo), c, writeAlpha));
     std::copy(two, two + 4, p);
   }

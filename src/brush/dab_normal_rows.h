@@ -9,6 +9,6 @@
 namespace mur {
 
 // cov[i] is pixel i's coverage (0: left alone); colour is r, g, b, a.
-void paintNormalRow(const uint32_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha);
+void paintNormalRow(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha);
 
 }  // namespace mur

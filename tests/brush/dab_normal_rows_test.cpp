@@ -42,12 +42,12 @@ TEST(DabNormalRow, MatchesTheExactRule) {
       for (uint32_t c : channels) {
         const uint32_t colour[4] = {c, 65535 - c, c / 2, A};
         // One row: every destination alpha and channel under every coverage.
-        std::vector<uint32_t> cov;
+        std::vector<uint16_t> cov;
         std::vector<uint16_t> row, expected;
         for (uint32_t a : alphas)
           for (uint32_t dA : alphas)
             for (uint32_t d : channels) {
-              cov.push_back(a);
+              cov.push_back(uint16_t(a));
               const uint16_t px[4] = {uint16_t(d), uint16_t(65535 - d), uint16_t(d ^ 0x5555), uint16_t(dA)};
               row.insert(row.end(), px, px + 4);
             }
@@ -68,7 +68,7 @@ TEST(DabNormalRow, MatchesTheExactRuleForEveryDestinationAlpha) {
   for (uint32_t c : {65535u, 65280u, 4096u})
     for (uint32_t a : {65535u, 32768u, 1000u, 77u}) {
       const uint32_t colour[4] = {c, c / 3, 65535 - c, 65535};
-      std::vector<uint32_t> cov(65535, a);
+      std::vector<uint16_t> cov(65535, a);
       std::vector<uint16_t> row, expected;
       for (uint32_t dA = 1; dA <= 65535; ++dA) row.insert(row.end(), {uint16_t(65535), uint16_t(dA), uint16_t(c), uint16_t(dA)});
       expected = row;
