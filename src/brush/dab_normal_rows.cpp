@@ -83,7 +83,8 @@ inline __m128i blendTwo(__m128i d, __m128i a, __m128i colour, bool writeAlpha) {
 
 }  // namespace
 
-void paintNormalRow(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha) {
+void paintNormalRowPortable(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour,
+                            bool writeAlpha) {
   const __m128i c = _mm_set_epi16(short(colour[3]), short(colour[2]), short(colour[1]), short(colour[0]),
                                   short(colour[3]), short(colour[2]), short(colour[1]), short(colour[0]));
   // Only the span with coverage: a round dab's rows start and end empty.
@@ -104,6 +105,31 @@ void paintNormalRow(const uint16_t *cov, uint16_t *dst, int32_t count, const uin
     _mm_store_si128(reinterpret_cast<__m128i *>(two), blendTwo(d, coverageOfTwo(lastTwo), c, writeAlpha));
     std::copy(two, two + 4, p);
   }
+}
+
+#ifdef MURLIB_AVX_KERNELS
+// In dab_normal_rows_avx2.cpp, the one dab file compiled for AVX2.
+void paintNormalRowAvx2(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha);
+#endif
+
+NormalRowKernel avx2NormalRowKernel() {
+#ifdef MURLIB_AVX_KERNELS
+  if (__builtin_cpu_supports("avx2")) return paintNormalRowAvx2;  // also checks the system saves the registers
+#endif
+  return nullptr;
+}
+
+namespace {
+NormalRowKernel chooseRowKernel() {
+  const NormalRowKernel avx2 = avx2NormalRowKernel();
+  return avx2 ? avx2 : paintNormalRowPortable;
+}
+
+const NormalRowKernel g_rowKernel = chooseRowKernel();
+}  // namespace
+
+void paintNormalRow(const uint16_t *cov, uint16_t *dst, int32_t count, const uint32_t *colour, bool writeAlpha) {
+  g_rowKernel(cov, dst, count, colour, writeAlpha);
 }
 
 }  // namespace mur

@@ -89,5 +89,26 @@ TEST(DabNormalRow, ScaleDivisorIsExact) {
       ASSERT_EQ(mix::ScaleDivisor(d).scaledQuotient(n), uint32_t(uint64_t(n) * 65535 / d)) << n << "/" << d;
 }
 
+// The four-pixel kernel (where the processor has it) gives the two-pixel
+// kernel's bytes, at every alignment of the covered span.
+TEST(DabNormalRow, WideKernelMatchesThePortableOne) {
+  const NormalRowKernel wide = avx2NormalRowKernel();
+  if (!wide) GTEST_SKIP() << "no AVX2 here";
+  uint32_t seed = 99;
+  const auto next = [&] { return uint16_t((seed = seed * 1664525u + 1013904223u) >> 16); };
+  for (int32_t count : {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 65, 1000}) {
+    std::vector<uint16_t> cov(static_cast<size_t>(count)), row(static_cast<size_t>(count) * 4);
+    for (auto &a : cov) a = next() % 3 == 0 ? 0 : next();
+    for (size_t i = 0; i < row.size(); ++i) row[i] = i % 4 == 3 && next() % 4 == 0 ? 0 : next();
+    const uint32_t colour[4] = {next(), next(), next(), next() % 2 ? 65535u : next()};
+    for (bool writeAlpha : {true, false}) {
+      std::vector<uint16_t> portable = row, four = row;
+      paintNormalRowPortable(cov.data(), portable.data(), count, colour, writeAlpha);
+      wide(cov.data(), four.data(), count, colour, writeAlpha);
+      ASSERT_EQ(four, portable) << count;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mur
