@@ -1,6 +1,7 @@
 // Dabs: clipping and sampling, coverage, colour, compositing by mix type,
 // remix, the write rules and locks, the mask dab, and the faults a dab must
 // survive (stale sizes, missing tables, out-of-range weights).
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -408,6 +409,65 @@ TEST_F(Dab, StrokesRepeatForTheSameSeed) {
   EXPECT_EQ(stroke(), first);
   MUR_SetRandomSeed(32);
   EXPECT_NE(stroke(), first);
+}
+
+TEST_F(Dab, PerDabColourVariationShiftsTheWholeDab) {
+  flatShape(1, 65535);
+  MUR_SetColorVary(10);
+  for (int32_t seed : {1, 2, 3, 4}) {
+    fill(2, 0, 0, 0, 0);
+    MUR_SetRandomSeed(seed);
+    MUR_DrawDabGrit(3, 3, 0x8000, 0x4000, 0xFF00);
+    seedRandom(uint32_t(seed));
+    const int32_t k = 5 - nextRandom() % 10;
+    const auto shifted = [&](int32_t c) { return uint16_t(std::clamp(c + k * 256, 0, 65535)); };
+    // Onto a transparent pixel: the shifted colour, alpha (a * A) >> 16 of the shifted alpha.
+    EXPECT_EQ(at(3, 3), (std::vector<uint16_t>{shifted(0x8000), shifted(0x4000), shifted(0xFF00),
+                                               uint16_t((65535u * shifted(65535)) >> 16)}))
+        << seed;
+  }
+}
+
+TEST_F(Dab, ImageBrushAlphaShapesTheDabAndThePrimaryColourMixesIn) {
+  flatShape(1, 40000);
+  uint16_t *b = blend(0, 0);
+  b[0] = 10000, b[1] = 20000, b[2] = 30000, b[3] = 16384;
+  MUR_SetBlendStrength(200);
+  MUR_SetImageBrushMode(1);
+  MUR_DrawDabGrit(2, 2, 0, 0, 0);
+  const uint32_t a = (40000u * 16384u) >> 16;  // the image's alpha thins the dab; A becomes full
+  EXPECT_EQ(at(2, 2), (std::vector<uint16_t>{10000, 20000, 30000, uint16_t((a * 65535u) >> 16)}));
+  // A primary colour strength of 128 takes half of the dab colour into the buffer's.
+  fill(2, 0, 0, 0, 0);
+  MUR_SetImageBrushMode(0);
+  b[3] = 65535;
+  MUR_SetBlendPrimaryColorStrength(128);
+  MUR_DrawDabGrit(2, 2, 0xFF00, 0, 0);
+  EXPECT_EQ(at(2, 2)[0], (128u * 10000 + 128u * 0xFF00) >> 8);
+  EXPECT_EQ(at(2, 2)[1], (128u * 20000) >> 8);
+}
+
+TEST_F(Dab, MaskDabBlendsFromTheBufferAndRemixes) {
+  flatShape(2, 65535);
+  engine().mask.plane.fill(20000);
+  // The mask pickup keeps one 16-bit value a pixel at (4 * max brush) * row + column.
+  uint16_t *values = engine().brush.blend.data();
+  values[0] = 50000, values[1] = 50000, values[4 * kMaxBrush] = 1000, values[4 * kMaxBrush + 1] = 1000;
+  MUR_SetBlendStrength(256);
+  MUR_SetBlendRemix(1);
+  MUR_DrawDabGritMask(6, 6);  // rows 5-6, columns 5-6
+  EXPECT_EQ(engine().mask.plane[size_t(5) * kW + 5], covered(20000, 50000));
+  EXPECT_EQ(engine().mask.plane[size_t(6) * kW + 5], covered(20000, 1000));
+  EXPECT_EQ(values[0], std::min<uint32_t>(((256u * 50000) >> 8) + 1, 65535));
+  EXPECT_EQ(engine().undo.changed.left, 5);
+  // Only the blend-disabled flag ends with a mask dab.
+  const uint16_t before = engine().mask.plane[size_t(5) * kW + 5];
+  MUR_SetEraseModeOn();
+  MUR_TempDisableBlend();
+  MUR_DrawDabGritMask(6, 6);
+  EXPECT_EQ(settings().eraseMode, 1);
+  EXPECT_EQ(settings().blendDisabled, 0);
+  EXPECT_EQ(engine().mask.plane[size_t(5) * kW + 5], covered(before, 65535));  // erasing paints full selection
 }
 
 // The common dab (one colour, Normal, nothing per pixel) runs a row at a
