@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int step = 0; step < 64 && in.more(); ++step) {
     const uint8_t op = in.byte();
     const int32_t slot = in.small();
-    switch (op % 48) {
+    switch (op % 56) {
       case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
       case 1: MUR_DeleteLayer(slot); break;
       case 2: MUR_SetLayer(slot); break;
@@ -158,6 +158,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else MUR_SetColorRGBABuf(px.data(), bw, bh, in.any(), in.any(), in.any());
         break;
       }
+      // The brush: sizes and settings outlive documents, so any order of
+      // these with the document calls above must stay inside the planes.
+      case 48: MUR_SetSize(in.byte() & 1 ? in.small() : in.any()); break;
+      case 49: MUR_SetScaleSize(in.coord()); break;
+      case 50: {
+        const float strengths[] = {1.0f, 0.5f, 0.0f, 2.0f, -1.0f, 1e30f};
+        MUR_SetTool(strengths[in.byte() % 6], in.small(), in.any(), in.any(), in.any(), in.small(), in.small(),
+                    in.small() * 4, in.small() * 4, in.byte(), 0, in.byte(), 0, in.byte() & 1 ? "" : "/no/such",
+                    "", in.small());
+        break;
+      }
+      case 51: {
+        const int32_t mixTypes[] = {32, 33, 0, 34, 42, 43, 44, 47, 48, 249, 252, 253, 256, 295, 340, 387, 100, -5};
+        MUR_SetMixMode(mixTypes[in.byte() % 18], in.small() * 5);
+        break;
+      }
+      case 52: {
+        const uint8_t pick = in.byte() % 8;
+        if (pick == 0) MUR_SetRotateBrushMode(in.byte() & 1, in.any());
+        else if (pick == 1) MUR_SetPixColorVary(in.small());
+        else if (pick == 2) MUR_SetPixLumVary(in.small() * 8);
+        else if (pick == 3) MUR_SetColorVary(in.small() * 4);
+        else if (pick == 4) MUR_SetBlendStrength(in.small() * 4), MUR_SetBlendRemix(in.byte());
+        else if (pick == 5) MUR_SetAlpha(in.small() * 2), MUR_SetDensity(in.any());
+        else if (pick == 6) MUR_SetImageBrushMode(in.byte() & 1), MUR_SetSolidBrushMode(in.byte() & 1);
+        else MUR_SetBlobLocked(in.byte() & 1), MUR_SetColorLocked(in.byte() & 1), MUR_SetAlphaLevel(in.any());
+        break;
+      }
+      case 53: {
+        const uint8_t pick = in.byte() % 4;
+        if (pick == 0) MUR_TempDisableBlend();
+        else if (pick == 1) MUR_SetEraseModeOn();
+        else if (pick == 2) MUR_SetMaskMakerOn();
+        else MUR_DecDrawingLength();
+        break;
+      }
+      case 54: MUR_DrawDabGrit(in.coord(), in.coord(), in.any(), in.any(), in.any()); break;
+      case 55: MUR_DrawDabGritMask(in.coord(), in.coord()); break;
     }
   }
   MUR_DeleteImage();
