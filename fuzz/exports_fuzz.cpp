@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int step = 0; step < 64 && in.more(); ++step) {
     const uint8_t op = in.byte();
     const int32_t slot = in.small();
-    switch (op % 56) {
+    switch (op % 59) {
       case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
       case 1: MUR_DeleteLayer(slot); break;
       case 2: MUR_SetLayer(slot); break;
@@ -196,6 +196,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       }
       case 54: MUR_DrawDabGrit(in.coord(), in.coord(), in.any(), in.any(), in.any()); break;
       case 55: MUR_DrawDabGritMask(in.coord(), in.coord()); break;
+      case 56: {
+        const uint8_t pick = in.byte() % 4;
+        if (pick == 0) MUR_SetUndoLevels(in.small());
+        else if (pick == 1) MUR_SetUndoMB(in.byte() & 1 ? 0 : in.small());
+        else if (pick == 2) MUR_PauseUndo();
+        else MUR_ResumeUndo();
+        break;
+      }
+      case 57: MUR_SaveUndoBuffer(in.byte() & 1, in.byte() & 1); break;
+      case 58: {
+        const uint8_t pick = in.byte() % 4;
+        if (pick == 0) MUR_Undo();
+        else if (pick == 1) MUR_Redo();
+        else if (pick == 2) MUR_ReduceUndo(in.small() * 10);
+        else MUR_ClearUndo();
+        break;
+      }
     }
   }
   MUR_DeleteImage();

@@ -251,6 +251,36 @@ MUR_API int32_t MUR_GetColorAtLayer(int32_t x, int32_t y, int32_t slot);
 MUR_API int32_t MUR_GetColorAtTrace(int32_t x, int32_t y);
 MUR_API int32_t MUR_GetColorAtHistory(int32_t x, int32_t y);
 
+/* ---- Undo history ------------------------------------------------------ */
+/* The back buffer holds the current layer and the mask as of the last
+ * recorded step; a step keeps the changed rectangle (widened by dabs; the
+ * whole document when nothing widened it). */
+
+/* Clears the history, then keeps at most 500 steps. */
+MUR_API void MUR_SetUndoLevels(int32_t count);
+/* 0: a budget that follows the machine's free memory; else a fixed one. */
+MUR_API void MUR_SetUndoMB(int32_t megabytes);
+MUR_API void MUR_PauseUndo(void);
+MUR_API void MUR_ResumeUndo(void);
+MUR_API void MUR_SaveUndoBackBuffer(int32_t slot);
+/* Records one step of the current layer: its pixels, the mask, or both.
+ * With neither flag nothing is recorded. Failure: "SaveUndoBuf Excpt". */
+MUR_API void MUR_SaveUndoBuffer(int32_t savePixels, int32_t saveMask);
+/* Each switches to the layer the step was recorded on. */
+MUR_API void MUR_Undo(void);
+MUR_API void MUR_Redo(void);
+MUR_API void MUR_ClearUndo(void);
+/* Frees the oldest steps until at least that much memory is given back. */
+MUR_API void MUR_ReduceUndo(int32_t kilobytes);
+MUR_API int32_t MUR_CanUndo(void);
+MUR_API int32_t MUR_CanRedo(void);
+MUR_API int32_t MUR_GetRedoCount(void);
+/* Steps holding data, redoable ones included. */
+MUR_API int32_t MUR_GetUndoCount(void);
+/* The budget and the memory in use, in megabytes. */
+MUR_API int32_t MUR_GetTotalUndoMemory(void);
+MUR_API int32_t MUR_GetCurrentUndoMemory(void);
+
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);

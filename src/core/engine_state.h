@@ -75,6 +75,9 @@ struct UndoRecord {
   Buffer<uint16_t> mask;    // packed mask values of the rectangle
   int32_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive
   int32_t layer = 0;
+  // The last undo or redo over this record was passed over (its layer had
+  // gone): its copies still face that way, so the opposite move skips too.
+  bool passedOver = false;
   bool holdsData() const { return bool(pixels) || bool(mask); }
 };
 

@@ -1,17 +1,54 @@
 #include "platform/memory_status.h"
 
-#include <sys/sysinfo.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace mur::platform {
+namespace {
+
+// The value in kB of a "Name:   value kB" line, or -1.
+int64_t field(const char *text, const char *name) {
+  const size_t n = std::strlen(name);
+  for (const char *p = text; p && *p;) {
+    if (std::strncmp(p, name, n) == 0 && p[n] == ':') return std::strtoll(p + n + 1, nullptr, 10);
+    p = std::strchr(p, '\n');
+    if (p) ++p;
+  }
+  return -1;
+}
+
+// Reads a small text file whole into buf; false when it cannot be read.
+bool readSmallFile(const char *path, char *buf, size_t size) {
+  std::FILE *f = std::fopen(path, "r");
+  if (!f) return false;
+  const size_t got = std::fread(buf, 1, size - 1, f);
+  std::fclose(f);
+  buf[got] = '\0';
+  return got > 0;
+}
+
+}  // namespace
+
+int64_t availableMemoryKB(const char *meminfo, int overcommitMode) noexcept {
+  const int64_t available = field(meminfo, "MemAvailable");
+  if (available < 0) return 0;
+  int64_t pageFile;
+  if (overcommitMode == 2) {
+    const int64_t limit = field(meminfo, "CommitLimit"), committed = field(meminfo, "Committed_AS");
+    pageFile = limit >= 0 && committed >= 0 ? limit - committed : 0;
+  } else {
+    pageFile = available + std::max<int64_t>(field(meminfo, "SwapFree"), 0);
+  }
+  return std::max<int64_t>(std::min(available, pageFile), 0);
+}
 
 int64_t availableMemoryKB() noexcept {
-  struct sysinfo info {};
-  if (sysinfo(&info) != 0) return 0;
-  const int64_t unit = info.mem_unit ? info.mem_unit : 1;
-  const int64_t physical = int64_t(info.freeram + info.bufferram) * unit / 1024;
-  // The page file of Windows is physical memory plus swap here.
-  const int64_t pageFile = physical + int64_t(info.freeswap) * unit / 1024;
-  return physical < pageFile ? physical : pageFile;
+  char meminfo[8192], mode[16];
+  if (!readSmallFile("/proc/meminfo", meminfo, sizeof meminfo)) return 0;
+  const int overcommit = readSmallFile("/proc/sys/vm/overcommit_memory", mode, sizeof mode) ? std::atoi(mode) : 0;
+  return availableMemoryKB(meminfo, overcommit);
 }
 
 }  // namespace mur::platform

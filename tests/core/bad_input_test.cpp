@@ -100,6 +100,13 @@ std::vector<BadCall> badCalls() {
          return none([] { MUR_SetTool(1e30f, INT32_MAX, 255, 255, 255, 0, 0, 0, 0, 0, 0, 1, 0, "/no/such", "x", 0); });
        }, 0},
       {"SetSize negative", [] { return none([] { MUR_SetSize(-5); }); }, 0},
+      {"SetUndoLevels negative", [] { return none([] { MUR_SetUndoLevels(-3); }); }, 0},
+      {"SaveUndoBuffer", [] { return none([] { MUR_SaveUndoBuffer(1, 1); }); }, 0},
+      {"Undo", [] { return none([] { MUR_Undo(); }); }, 0},
+      {"Redo", [] { return none([] { MUR_Redo(); }); }, 0},
+      {"ReduceUndo negative", [] { return none([] { MUR_ReduceUndo(-100); }); }, 0},
+      {"SaveUndoBackBuffer 64", [] { return none([] { MUR_SaveUndoBackBuffer(64); }); }, 0},
+      {"SetUndoMB negative", [] { return none([] { MUR_SetUndoMB(INT32_MIN); }); }, 0},
       {"SetScaleSize negative", [] { return none([] { MUR_SetScaleSize(-5); }); }, 0},
       {"ClearPaintLayer absent", [] { return none([] { MUR_ClearPaintLayer(); }); }, 0},
       {"ClearPaintLayer_old absent", [] { return none([] { MUR_ClearPaintLayer_old(); }); }, 0},

@@ -40,15 +40,17 @@ TEST_F(Layers, SlotNumbersOutsideTheTableAndBadSizesCreateNothing) {
 
 TEST_F(Layers, FailedAllocationGivesBackUndoMemoryAndTriesAgain) {
   // One recorded step of the whole document.
-  auto &rec = engine().undo.records[0];
-  rec.pixels.allocate(size_t(W) * H * 4);
-  rec.right = W - 1, rec.bottom = H - 1;
-  engine().undo.levels = 1;
-  engine().undo.memoryInUseKB = 1000;
+  ASSERT_EQ(MUR_CreateLayer(5, W, H), 1);
+  MUR_SetLayer(5);
+  MUR_SetUndoMB(16);
+  MUR_SetUndoLevels(1);
+  MUR_SaveUndoBuffer(1, 0);
+  ASSERT_EQ(MUR_GetUndoCount(), 1);
+  const int32_t inUse = engine().undo.memoryInUseKB;
   alloc_seam::failAllocation(1);
   EXPECT_EQ(MUR_CreateLayer(2, W, H), 1);  // second try after the history gave memory back
-  EXPECT_FALSE(rec.holdsData());
-  EXPECT_EQ(engine().undo.memoryInUseKB, 1000 - W * H * 10 / 1024);
+  EXPECT_EQ(MUR_GetUndoCount(), 0);
+  EXPECT_EQ(engine().undo.memoryInUseKB, inUse - W * H * 10 / 1024);
 
   // Nothing left to give back: 0, the slot stays empty with the sizes stored.
   alloc_seam::failAllocation(1);

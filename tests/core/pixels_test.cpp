@@ -325,13 +325,13 @@ TEST_F(Pixels, SinglePixelReads) {
   setPx(0, 1, 1, 0x0100, 0x0200, 0x0300, 0xFF00);
   EXPECT_EQ(uint32_t(MUR_GetColorAtTrace(1, 1)), 0xFF010203u);
   // The under-layer is the layer as it was when selected; history only while a step can be undone.
+  MUR_SetUndoLevels(1);
   MUR_SetLayer(2);
   setPx(2, 3, 4, 0, 0, 0, 0);
   EXPECT_EQ(uint32_t(MUR_GetRGBAAtUnderLayer(3, 4)), 0xAABBCCDDu);
   EXPECT_EQ(uint32_t(MUR_GetColorAtUnderLayer(3, 4)), 0xDDAABBCCu);
   EXPECT_EQ(MUR_GetColorAtHistory(3, 4), 0);
-  engine().undo.levels = 1;
-  engine().undo.records[0].mask.allocate(1);
+  MUR_SaveUndoBuffer(0, 1);  // a mask step that can be undone
   EXPECT_EQ(uint32_t(MUR_GetColorAtHistory(3, 4)), 0xDDAABBCCu);
 }
 
