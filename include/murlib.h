@@ -56,6 +56,13 @@ MUR_API void MUR_NotifyDisplayChanged(void);
 /* Reads and clears the display-changed flag. */
 MUR_API int32_t MUR_IsDisplayChanged(void);
 
+/* Extension: the threads one operation may use inside it (the host still
+ * calls from one thread). 0, the default, is one per core; 1 runs everything
+ * on the caller's thread; n at most n. Returns the count in force. The
+ * environment variable MURLIB_THREADS sets the starting value. Results are
+ * the same bytes for any count. */
+MUR_API int32_t MUR_SetThreadCount(int32_t count);
+
 /* ---- Layers ------------------------------------------------------------ */
 
 MUR_API int32_t MUR_CreateLayer(int32_t slot, int32_t width, int32_t height);

@@ -7,6 +7,7 @@
 #include "core/blend_batch.h"
 #include "core/blend_kernel.h"
 #include "core/engine_state.h"
+#include "core/parallel.h"
 #include "core/pixel_formats.h"
 
 namespace mur {
@@ -47,12 +48,12 @@ bool canBatch(const uint16_t *d, const uint16_t *s, const uint16_t *m, int32_t w
 // rules inline into it; plain blends (no layer mask, full opacity) get their
 // own instantiation so those tests leave the loop.
 template <int M, bool Plain>
-void blendRectAs(const BlendJob &j, const Params &frame) {
+void blendRowsAs(const BlendJob &j, const Params &frame, int32_t firstRow, int32_t lastRow) {
   const Params p{Plain ? 256u : frame.opacity, frame.ao, frame.sameMode};
   const bool masked = !Plain && j.mask && j.maskMode == kModeLayerMask;
   const blend::BatchBlender blendBatch = blend::batchKernels().onto16[M];
   FloatBatch batch;
-  for (int32_t row = 0; row < j.height; ++row) {
+  for (int32_t row = firstRow; row < lastRow; ++row) {
     const size_t srcOff = size_t(j.srcY + row) * j.srcStride + size_t(j.srcX) * 4;
     const uint16_t *s = j.src + srcOff;
     const uint16_t *m = masked ? j.mask + srcOff : nullptr;
@@ -83,16 +84,39 @@ void blendRectAs(const BlendJob &j, const Params &frame) {
   }
 }
 
-using RectBlender = void (*)(const BlendJob &, const Params &);
+using RectBlender = void (*)(const BlendJob &, const Params &, int32_t, int32_t);
 
 template <bool Plain, size_t... I>
 constexpr std::array<RectBlender, sizeof...(I)> rectBlenders(std::index_sequence<I...>) {
-  return {&blendRectAs<int(I), Plain>...};
+  return {&blendRowsAs<int(I), Plain>...};
 }
 constexpr std::array<RectBlender, kBlendModeCount> kRectBlenders[2] = {
     rectBlenders<false>(std::make_index_sequence<kBlendModeCount>()),
     rectBlenders<true>(std::make_index_sequence<kBlendModeCount>()),
 };
+
+// The span of values a rectangle covers in an image.
+struct Span {
+  const uint16_t *begin, *end;
+};
+Span spanOf(const uint16_t *image, int32_t x, int32_t y, int32_t width, int32_t height, size_t stride) {
+  const uint16_t *first = image + size_t(y) * stride + size_t(x) * 4;
+  return Span{first, first + size_t(height - 1) * stride + size_t(width) * 4};
+}
+bool apart(Span a, Span b) { return a.end <= b.begin || b.end <= a.begin; }
+
+// Rows may be blended in any order, on any thread, when no row reads what
+// another row writes: the source (and mask) lie apart from the destination,
+// or are the destination itself in place.
+bool rowsAreIndependent(const BlendJob &j) {
+  const Span d = spanOf(j.dst, j.dstX, j.dstY, j.width, j.height, j.dstStride);
+  const auto fits = [&](const uint16_t *image) {
+    if (!image) return true;
+    if (image == j.dst && j.srcX == j.dstX && j.srcY == j.dstY && j.srcStride == j.dstStride) return true;
+    return apart(spanOf(image, j.srcX, j.srcY, j.width, j.height, j.srcStride), d);
+  };
+  return fits(j.src) && fits(j.mask);
+}
 
 }  // namespace
 
@@ -101,7 +125,13 @@ void blendRect(const BlendJob &job) {
   if (job.mode < 0 || job.mode >= kBlendModeCount) return;
   const Params p{job.opacity, engine().layers.alphaLayerOpacity, job.sameMode};
   const bool plain = job.opacity >= 255 && !(job.mask && job.maskMode == kModeLayerMask);
-  kRectBlenders[plain][size_t(job.mode)](job, p);
+  const RectBlender rows = kRectBlenders[plain][size_t(job.mode)];
+  if (rowsAreIndependent(job))
+    parallel::forRows(job.height, job.width, [&](int64_t first, int64_t last) {
+      rows(job, p, int32_t(first), int32_t(last));
+    });
+  else
+    rows(job, p, 0, job.height);
 }
 
 const LayerSlot *findLayerMaskAbove(int32_t slot) {

@@ -8,6 +8,7 @@
 #include "core/blend_batch.h"
 #include "core/blend_kernel.h"
 #include "core/engine_state.h"
+#include "core/parallel.h"
 
 namespace mur {
 namespace {
@@ -245,36 +246,42 @@ struct Area {
 
 uint8_t *outputRow(uint8_t *out, int32_t stride, int64_t row) { return out + ptrdiff_t(row) * stride; }
 
+// The three paths run over bands of output rows on every core (each band
+// with its own chunks on its stack); a row's bytes never depend on another's.
 void renderOneToOne(const Frame &f, const Area &a, uint8_t *out, int32_t stride) {
-  int32_t xs[kChunk];
-  for (int64_t j = 0; j < a.outHeight; ++j) {
-    uint8_t *row = outputRow(out, stride, j);
-    for (int64_t i0 = 0; i0 < a.outWidth; i0 += kChunk) {
-      const int n = int(std::min<int64_t>(kChunk, a.outWidth - i0));
-      for (int k = 0; k < n; ++k) xs[k] = a.x + int32_t(i0) + k;
-      shade(f, a.y + int32_t(j), xs, n, row + i0 * 3);
+  parallel::forRows(a.outHeight, a.outWidth, [&](int64_t first, int64_t last) {
+    int32_t xs[kChunk];
+    for (int64_t j = first; j < last; ++j) {
+      uint8_t *row = outputRow(out, stride, j);
+      for (int64_t i0 = 0; i0 < a.outWidth; i0 += kChunk) {
+        const int n = int(std::min<int64_t>(kChunk, a.outWidth - i0));
+        for (int k = 0; k < n; ++k) xs[k] = a.x + int32_t(i0) + k;
+        shade(f, a.y + int32_t(j), xs, n, row + i0 * 3);
+      }
     }
-  }
+  });
 }
 
 // Each document pixel becomes an m x m block; it is composited once per
 // output row and repeated across its m columns.
 void renderMagnified(const Frame &f, const Area &a, int64_t m, uint8_t *out, int32_t stride) {
-  int32_t xs[kChunk];
-  uint8_t bgr[kChunk * 3];
   const int64_t docColumns = (a.outWidth + m - 1) / m;
-  for (int64_t j = 0; j < a.outHeight; ++j) {
-    uint8_t *row = outputRow(out, stride, j);
-    for (int64_t c0 = 0; c0 < docColumns; c0 += kChunk) {
-      const int n = int(std::min<int64_t>(kChunk, docColumns - c0));
-      for (int k = 0; k < n; ++k) xs[k] = a.x + int32_t(c0) + k;
-      shade(f, a.y + int32_t(j / m), xs, n, bgr);
-      for (int k = 0; k < n; ++k) {
-        const int64_t first = (c0 + k) * m, last = std::min(first + m, a.outWidth);
-        for (int64_t i = first; i < last; ++i) std::memcpy(row + i * 3, bgr + k * 3, 3);
+  parallel::forRows(a.outHeight, docColumns, [&](int64_t firstRow, int64_t lastRow) {
+    int32_t xs[kChunk];
+    uint8_t bgr[kChunk * 3];
+    for (int64_t j = firstRow; j < lastRow; ++j) {
+      uint8_t *row = outputRow(out, stride, j);
+      for (int64_t c0 = 0; c0 < docColumns; c0 += kChunk) {
+        const int n = int(std::min<int64_t>(kChunk, docColumns - c0));
+        for (int k = 0; k < n; ++k) xs[k] = a.x + int32_t(c0) + k;
+        shade(f, a.y + int32_t(j / m), xs, n, bgr);
+        for (int k = 0; k < n; ++k) {
+          const int64_t first = (c0 + k) * m, last = std::min(first + m, a.outWidth);
+          for (int64_t i = first; i < last; ++i) std::memcpy(row + i * 3, bgr + k * 3, 3);
+        }
       }
     }
-  }
+  });
 }
 
 // Sampled positions of the reducing path: the first is the area's start, each
@@ -298,24 +305,30 @@ struct Sampler {
   }
 };
 
+// A band finds its first sampled row by running the row sampler from the
+// top: the carry makes each position depend on all before it.
 void renderReduced(const Frame &f, const Area &a, float r, uint8_t *out, int32_t stride) {
-  int32_t xs[kChunk];
-  uint8_t bgr[kChunk * 3];
-  Sampler rows{r, 0.0f, a.y, a.y + a.height};
-  for (int64_t j = 0; j < a.outHeight && rows.next(); ++j) {
-    uint8_t *row = outputRow(out, stride, j);
-    Sampler cols{r, 0.0f, a.x, a.x + a.width};  // the column carry restarts every row
-    int64_t i = 0;
-    bool more = true;
-    while (more && i < a.outWidth) {
-      int n = 0;
-      while (n < kChunk && i + n < a.outWidth && (more = cols.next())) xs[n++] = cols.pos;
-      if (n == 0) break;
-      shade(f, rows.pos, xs, n, bgr);
-      std::memcpy(row + i * 3, bgr, size_t(n) * 3);
-      i += n;
+  parallel::forRows(a.outHeight, std::min<int64_t>(a.outWidth, a.width), [&](int64_t first, int64_t last) {
+    int32_t xs[kChunk];
+    uint8_t bgr[kChunk * 3];
+    Sampler rows{r, 0.0f, a.y, a.y + a.height};
+    for (int64_t j = 0; j < first; ++j)
+      if (!rows.next()) return;
+    for (int64_t j = first; j < last && rows.next(); ++j) {
+      uint8_t *row = outputRow(out, stride, j);
+      Sampler cols{r, 0.0f, a.x, a.x + a.width};  // the column carry restarts every row
+      int64_t i = 0;
+      bool more = true;
+      while (more && i < a.outWidth) {
+        int n = 0;
+        while (n < kChunk && i + n < a.outWidth && (more = cols.next())) xs[n++] = cols.pos;
+        if (n == 0) break;
+        shade(f, rows.pos, xs, n, bgr);
+        std::memcpy(row + i * 3, bgr, size_t(n) * 3);
+        i += n;
+      }
     }
-  }
+  });
 }
 
 int64_t limited(int64_t size, int32_t viewLimit) { return std::min<int64_t>(size, viewLimit); }

@@ -2,8 +2,9 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "document/document.h"
 #include "core/engine_state.h"
+#include "core/parallel.h"
+#include "document/document.h"
 #include "exports/guard.h"
 
 using namespace mur;
@@ -41,3 +42,6 @@ MUR_EXPORT int32_t MUR_IsDisplayChanged(void) {
   engine().displayChanged = false;
   return changed ? 1 : 0;
 }
+
+// Extension: threads inside one operation (results are the same bytes for any count).
+MUR_EXPORT int32_t MUR_SetThreadCount(int32_t count) { return parallel::setThreadCount(count); }

@@ -1,0 +1,109 @@
+// The same bytes for any thread count: renders at every scale and merges in
+// every mode, on a document large enough to be split into bands (with an odd
+// number of rows) and one smaller than a band.
+#include <random>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace mur::test {
+namespace {
+
+const int32_t kThreadCounts[] = {1, 2, 3, 7, 0};
+
+class Threads : public FreshEngine {
+ protected:
+  void TearDown() override {
+    MUR_SetThreadCount(0);
+    FreshEngine::TearDown();
+  }
+  // Layers of noise with soft and hard transparency in several modes, a
+  // layer mask over one of them, and a stroke over the current layer.
+  void makeDocument(int32_t w, int32_t h) {
+    MUR_CreateImage(nullptr, w, h, 16, 0);
+    std::mt19937 rng(7);
+    const char *modes[] = {"Normal", "Multiply", "Overlay", "Soft Light", "Layer Mask", "Alpha Smooth Lum", "Screen"};
+    for (int32_t slot = 1; slot <= 7; ++slot) {
+      ASSERT_EQ(MUR_CreateLayer(slot, w, h), 1);
+      uint16_t *p = engine().layers.slots[slot].px();
+      for (size_t i = 0; i < size_t(w) * h * 4; i += 4) {
+        for (int k = 0; k < 3; ++k) p[i + k] = uint16_t(rng());
+        const uint32_t kind = rng() % 4;
+        p[i + 3] = uint16_t(kind == 0 ? 0 : kind == 1 ? 65535 : rng());
+      }
+      MUR_SetLayerOptions(slot, 1, slot == 3, 60 + 5 * slot, modes[slot - 1]);
+    }
+    MUR_SetLayer(3);
+    MUR_CreatePaintLayer(70, "Multiply");
+    MUR_SetSize(9);
+    MUR_SetTool(1.0f, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, "", "", 0);
+    MUR_SetAlpha(60);
+    MUR_SetDensity(256);
+    for (int i = 0; i < 30; ++i) MUR_DrawDabGrit(i * 11 % w, i * 7 % h, 0xC000, 0x4000, 0x8000);
+  }
+  std::vector<uint8_t> render(int32_t w, int32_t h, int32_t magnification, float reduction) {
+    MUR_SetViewSize(w * 2, h * 2);
+    MUR_SetScale(magnification, reduction);
+    std::vector<uint8_t> out(size_t(w) * 2 * h * 2 * 3, 0x11);
+    MUR_Render(out.data(), w * 2 * 3, 0, 0, w, h);
+    return out;
+  }
+  std::vector<uint16_t> layer(int32_t slot, int32_t w, int32_t h) {
+    const uint16_t *p = engine().layers.slots[slot].px();
+    return std::vector<uint16_t>(p, p + size_t(w) * h * 4);
+  }
+};
+
+TEST_F(Threads, RendersAreTheSameForAnyThreadCount) {
+  for (auto [w, h] : {std::pair{331, 217}, std::pair{40, 9}}) {
+    makeDocument(w, h);
+    struct Scale {
+      int32_t m;
+      float r;
+    };
+    for (const Scale s : {Scale{1, 1.0f}, Scale{3, 1.0f}, Scale{1, 2.5f}, Scale{1, 1.3f}}) {
+      MUR_SetThreadCount(1);
+      const auto one = render(w, h, s.m, s.r);
+      for (int32_t n : kThreadCounts) {
+        EXPECT_EQ(MUR_SetThreadCount(n), n);
+        EXPECT_EQ(render(w, h, s.m, s.r), one) << w << " threads " << n << " scale " << s.m << "/" << s.r;
+      }
+    }
+  }
+}
+
+TEST_F(Threads, MergesAreTheSameForAnyThreadCount) {
+  const int32_t w = 301, h = 233;
+  makeDocument(w, h);
+  MUR_SetLayerOptions(5, 1, 0, 100, "Layer Mask");
+  const auto start3 = layer(3, w, h), start2 = layer(2, w, h);
+  const auto restore = [&](int32_t slot, const std::vector<uint16_t> &v) {
+    std::copy(v.begin(), v.end(), engine().layers.slots[slot].px());
+  };
+  for (int32_t mode = 0; mode < 42; ++mode) {
+    std::vector<uint16_t> expected;
+    for (int32_t n : kThreadCounts) {
+      MUR_SetThreadCount(n);
+      restore(3, start3), restore(2, start2);
+      engine().layers.slots[4].mode = mode;  // the mode under test, with the layer mask above it
+      MUR_MergeLayer(4, 3);                  // into the alpha-locked layer
+      MUR_MergeLayer(6, 2);
+      auto now = layer(3, w, h);
+      const auto other = layer(2, w, h);
+      now.insert(now.end(), other.begin(), other.end());
+      if (expected.empty())
+        expected = std::move(now);
+      else
+        ASSERT_EQ(now, expected) << "mode " << mode << " threads " << n;
+    }
+  }
+}
+
+TEST_F(FreshEngine, ThreadCountSettings) {
+  EXPECT_EQ(MUR_SetThreadCount(-4), 0);
+  EXPECT_EQ(MUR_SetThreadCount(3), 3);
+  EXPECT_EQ(MUR_SetThreadCount(0), 0);
+}
+
+}  // namespace
+}  // namespace mur::test
