@@ -8,6 +8,7 @@
 #include "brush/dab_normal_rows.h"
 #include "brush/mix_channels.h"
 #include "core/numeric.h"
+#include "core/parallel.h"
 #include "core/random.h"
 
 namespace mur {
@@ -292,14 +293,19 @@ void paintColourRowsWith(DabContext &ctx) {
 
 // The common dab: one colour painted Normal with nothing else to look at per
 // pixel, a row at a time.
+// Its rows draw no random numbers and read no blend buffer, so a large dab
+// runs in bands on every core.
 void paintPlainNormalRows(DabContext &ctx) {
-  RowCoverage row;
   const int32_t count = ctx.right - ctx.left;
-  for (int32_t y = ctx.top, j = ctx.firstRow; y < ctx.bottom; ++y, ++j) {
-    const size_t rowBase = size_t(y) * size_t(ctx.docWidth);
-    rowCoverage(ctx, false, ctx.map[j], rowBase, count, row);
-    paintNormalRow(row.a, ctx.dst + 4 * (rowBase + size_t(ctx.left)), count, ctx.colour, ctx.writeAlpha);
-  }
+  parallel::forRows(ctx.bottom - ctx.top, count, [&](int64_t first, int64_t last) {
+    RowCoverage row;
+    for (int64_t k = first; k < last; ++k) {
+      const int32_t y = ctx.top + int32_t(k), j = ctx.firstRow + int32_t(k);
+      const size_t rowBase = size_t(y) * size_t(ctx.docWidth);
+      rowCoverage(ctx, false, ctx.map[j], rowBase, count, row);
+      paintNormalRow(row.a, ctx.dst + 4 * (rowBase + size_t(ctx.left)), count, ctx.colour, ctx.writeAlpha);
+    }
+  });
 }
 
 bool isPlainNormal(const DabContext &ctx) {

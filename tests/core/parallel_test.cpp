@@ -99,6 +99,26 @@ TEST_F(Threads, MergesAreTheSameForAnyThreadCount) {
   }
 }
 
+TEST_F(Threads, LargeDabsAreTheSameForAnyThreadCount) {
+  std::vector<uint16_t> expected;
+  for (int32_t n : kThreadCounts) {
+    MUR_SetThreadCount(n);
+    MUR_CreateImage(nullptr, 300, 291, 256, 0);
+    ASSERT_EQ(MUR_CreateLayer(2, 300, 291), 1);
+    MUR_SetLayer(2);
+    MUR_SetSize(256);
+    MUR_SetTool(1.0f, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, "", "", 0);
+    MUR_SetAlpha(50);
+    MUR_SetDensity(256);
+    for (int i = 0; i < 6; ++i) MUR_DrawDabGrit(100 + 20 * i, 140 + 3 * i, 0x4000 * (i % 4), 0x8000, 0xFF00);
+    auto now = layer(2, 300, 291);
+    if (expected.empty())
+      expected = std::move(now);
+    else
+      ASSERT_EQ(now, expected) << "threads " << n;
+  }
+}
+
 TEST_F(FreshEngine, ThreadCountSettings) {
   EXPECT_EQ(MUR_SetThreadCount(-4), 0);
   EXPECT_EQ(MUR_SetThreadCount(3), 3);
