@@ -45,4 +45,16 @@ void forRows(int64_t rows, int64_t pixelsPerRow, F &&body) {
       const_cast<void *>(static_cast<const void *>(&body)));
 }
 
+// As forRows, for work that writes host rows stride bytes apart: rows that
+// overlap (a stride smaller than a row, zero, or negative and small) must be
+// written in order, so they stay on one thread.
+template <class F>
+void forHostRows(int64_t rows, int64_t pixelsPerRow, int64_t rowBytes, int64_t stride, F &&body) {
+  if (stride < rowBytes && -stride < rowBytes) {
+    if (rows > 0) body(int64_t(0), rows);
+    return;
+  }
+  forRows(rows, pixelsPerRow, std::forward<F>(body));
+}
+
 }  // namespace mur::parallel

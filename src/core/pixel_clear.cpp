@@ -3,6 +3,7 @@
 
 #include "core/alloc.h"
 #include "core/engine_state.h"
+#include "core/parallel.h"
 #include "core/pixel_formats.h"
 #include "core/pixel_transfer.h"
 
@@ -11,9 +12,11 @@ namespace mur {
 void clearLayer(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   if (!dst.hasPixels()) return;
   const uint16_t c[4] = {widen8(r), widen8(g), widen8(b), widen8(a)};
-  uint16_t *p = dst.px();
-  const size_t n = size_t(dst.width) * size_t(dst.height);
-  for (size_t i = 0; i < n; ++i, p += 4) p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = c[3];
+  const size_t w = size_t(dst.width);
+  parallel::forRows(dst.height, dst.width, [&](int64_t first, int64_t last) {
+    uint16_t *p = dst.px() + size_t(first) * w * 4;
+    for (size_t i = 0, n = size_t(last - first) * w; i < n; ++i, p += 4) p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = c[3];
+  });
 }
 
 void clearLayerMasked(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -21,20 +24,22 @@ void clearLayerMasked(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a
   if (!dst.hasPixels()) return;
   if (!e.mask.enabled || !e.mask.plane) return clearLayer(dst, r, g, b, a);
   const int32_t w = std::min(dst.width, e.doc.width), h = std::min(dst.height, e.doc.height);
-  for (int32_t y = 0; y < h; ++y) {
-    const uint16_t *m = e.mask.plane.data() + size_t(y) * e.doc.width;
-    uint16_t *d = dst.px() + size_t(y) * dst.stride;
-    for (int32_t x = 0; x < w; ++x, d += 4) {
-      const uint32_t v = m[x];
-      if (v == 65535) {
-        d[0] = widen8(r), d[1] = widen8(g), d[2] = widen8(b), d[3] = widen8(a);
-      } else if (v > 0) {
-        // A partly selected pixel becomes opaque whatever alpha was asked for.
-        d[0] = weightedMix(r, d[0], v), d[1] = weightedMix(g, d[1], v), d[2] = weightedMix(b, d[2], v);
-        d[3] = 65535;
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      const uint16_t *m = e.mask.plane.data() + size_t(y) * e.doc.width;
+      uint16_t *d = dst.px() + size_t(y) * dst.stride;
+      for (int32_t x = 0; x < w; ++x, d += 4) {
+        const uint32_t v = m[x];
+        if (v == 65535) {
+          d[0] = widen8(r), d[1] = widen8(g), d[2] = widen8(b), d[3] = widen8(a);
+        } else if (v > 0) {
+          // A partly selected pixel becomes opaque whatever alpha was asked for.
+          d[0] = weightedMix(r, d[0], v), d[1] = weightedMix(g, d[1], v), d[2] = weightedMix(b, d[2], v);
+          d[3] = 65535;
+        }
       }
     }
-  }
+  });
 }
 
 void clearLayerMaskedAlpha(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -50,19 +55,23 @@ void clearLayerMaskedAlpha(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint
 void clearHostRGBA64(uint8_t *dst, int32_t stride, uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
   const auto &doc = engine().doc;
   if (!dst) return;
-  for (int32_t y = 0; y < doc.height; ++y) {
-    uint16_t *p = reinterpret_cast<uint16_t *>(hostRow(dst, stride, y));
-    for (int32_t x = 0; x < doc.width; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = a;
-  }
+  parallel::forHostRows(doc.height, doc.width, int64_t(doc.width) * 8, stride, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      uint16_t *p = reinterpret_cast<uint16_t *>(hostRow(dst, stride, y));
+      for (int32_t x = 0; x < doc.width; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    }
+  });
 }
 
 void clearHostRGBA32(uint8_t *dst, int32_t stride, int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b,
                      uint8_t a) {
   if (!dst) return;
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t *p = hostRow(dst, stride, y);
-    for (int32_t x = 0; x < width; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = a;
-  }
+  parallel::forHostRows(height, width, int64_t(width) * 4, stride, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      uint8_t *p = hostRow(dst, stride, y);
+      for (int32_t x = 0; x < width; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    }
+  });
 }
 
 }  // namespace mur

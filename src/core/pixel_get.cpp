@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/parallel.h"
 #include "core/pixel_formats.h"
 #include "core/pixel_transfer.h"
 
@@ -29,9 +30,14 @@ inline void convertRow(const uint16_t *s, uint8_t *d, int64_t n) {
 }
 
 template <HostFormat F>
+constexpr int64_t kHostBytes = F == HostFormat::RGBA64 ? 8 : F == HostFormat::RGBA32 ? 4 : 3;
+
+template <HostFormat F>
 void convertRows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t w, int32_t h) {
-  for (int32_t y = 0; y < h; ++y)
-    convertRow<F>(reinterpret_cast<const uint16_t *>(hostRow(src, srcStride, y)), hostRow(dst, dstStride, y), w);
+  parallel::forHostRows(h, w, w * kHostBytes<F>, dstStride, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y)
+      convertRow<F>(reinterpret_cast<const uint16_t *>(hostRow(src, srcStride, y)), hostRow(dst, dstStride, y), w);
+  });
 }
 
 }  // namespace
@@ -72,9 +78,12 @@ void getRGBA64Rect(const LayerSlot &src, uint8_t *dst, int32_t stride, int32_t x
   const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
   const int64_t x1 = std::min<int64_t>(int64_t(x) + width, src.width);
   const int64_t y1 = std::min<int64_t>(int64_t(y) + height, src.height);
-  for (int64_t Y = y0; Y < y1 && x0 < x1; ++Y)
-    std::memcpy(hostRow(dst, stride, Y - y) + (x0 - x) * 8, src.px() + size_t(Y) * src.stride + size_t(x0) * 4,
-                size_t(x1 - x0) * 8);
+  if (x0 >= x1 || y0 >= y1) return;
+  parallel::forHostRows(y1 - y0, x1 - x0, (x1 - x0) * 8, stride, [&](int64_t first, int64_t last) {
+    for (int64_t Y = y0 + first; Y < y0 + last; ++Y)
+      std::memcpy(hostRow(dst, stride, Y - y) + (x0 - x) * 8, src.px() + size_t(Y) * src.stride + size_t(x0) * 4,
+                  size_t(x1 - x0) * 8);
+  });
 }
 
 }  // namespace mur

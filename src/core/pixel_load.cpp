@@ -5,6 +5,7 @@
 
 #include "core/coverage.h"
 #include "core/engine_state.h"
+#include "core/parallel.h"
 #include "core/pixel_formats.h"
 #include "core/pixel_transfer.h"
 
@@ -55,19 +56,21 @@ void loadRGBA32(LayerSlot &dst, const uint8_t *src, int32_t stride, int32_t x, i
   const int64_t x1 = std::min<int64_t>(int64_t(x) + width, limitW), y1 = std::min<int64_t>(int64_t(y) + height, limitH);
   if (x0 >= x1 || y0 >= y1) return;
   const bool locked = dst.alphaLocked != 0;
-  for (int64_t Y = y0; Y < y1; ++Y) {
-    const uint8_t *s = hostRow(src, stride, Y - y) + (x0 - x) * 4;
-    uint16_t *d = dst.px() + size_t(Y) * dst.stride + size_t(x0) * 4;
-    if (!useCoverage) {
-      for (int64_t X = x0; X < x1; ++X, s += 4, d += 4) storeUnmaskedRGBA32(d, s, locked);
-      continue;
+  parallel::forRows(y1 - y0, x1 - x0, [&](int64_t first, int64_t last) {
+    for (int64_t Y = y0 + first; Y < y0 + last; ++Y) {
+      const uint8_t *s = hostRow(src, stride, Y - y) + (x0 - x) * 4;
+      uint16_t *d = dst.px() + size_t(Y) * dst.stride + size_t(x0) * 4;
+      if (!useCoverage) {
+        for (int64_t X = x0; X < x1; ++X, s += 4, d += 4) storeUnmaskedRGBA32(d, s, locked);
+        continue;
+      }
+      const size_t rowIndex = size_t(Y) * doc.width;
+      for (int64_t X = x0; X < x1; ++X, s += 4, d += 4) {
+        const int32_t c = coverageRuleA(planes, rowIndex + size_t(X));
+        if (c > 0) storeMaskedRGBA32(d, s, uint32_t(c), locked);
+      }
     }
-    const size_t rowIndex = size_t(Y) * doc.width;
-    for (int64_t X = x0; X < x1; ++X, s += 4, d += 4) {
-      const int32_t c = coverageRuleA(planes, rowIndex + size_t(X));
-      if (c > 0) storeMaskedRGBA32(d, s, uint32_t(c), locked);
-    }
-  }
+  });
 }
 
 namespace {
@@ -78,12 +81,14 @@ template <class Visit>
 void forEachRGB24Pixel(LayerSlot &dst, const uint8_t *src, int32_t stride, Visit &&visit) {
   const auto &doc = engine().doc;
   const int32_t w = maskedLimit(dst.width, doc.width), h = maskedLimit(dst.height, doc.height);
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t *s = hostRow(src, stride, y);
-    uint16_t *d = dst.px() + size_t(y) * dst.stride;
-    const size_t rowIndex = size_t(y) * doc.width;
-    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) visit(d, s, rowIndex + size_t(x));
-  }
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      const uint8_t *s = hostRow(src, stride, y);
+      uint16_t *d = dst.px() + size_t(y) * dst.stride;
+      const size_t rowIndex = size_t(y) * doc.width;
+      for (int32_t x = 0; x < w; ++x, s += 3, d += 4) visit(d, s, rowIndex + size_t(x));
+    }
+  });
 }
 
 inline void storeColour(uint16_t *d, const uint8_t *s) { d[0] = widen8(s[0]), d[1] = widen8(s[1]), d[2] = widen8(s[2]); }
@@ -128,20 +133,26 @@ void loadBGR24(LayerSlot &dst, const uint8_t *src, int32_t stride, int32_t width
   if (!src || !dst.hasPixels()) return;
   const auto &doc = engine().doc;
   const int32_t w = std::min({width, doc.width, dst.width}), h = std::min({height, doc.height, dst.height});
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t *s = hostRow(src, stride, y);
-    uint16_t *d = dst.px() + size_t(y) * dst.stride;
-    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
-      d[0] = widen8(s[2]), d[1] = widen8(s[1]), d[2] = widen8(s[0]), d[3] = 0xFFFF;
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      const uint8_t *s = hostRow(src, stride, y);
+      uint16_t *d = dst.px() + size_t(y) * dst.stride;
+      for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
+        d[0] = widen8(s[2]), d[1] = widen8(s[1]), d[2] = widen8(s[0]), d[3] = 0xFFFF;
+      }
     }
-  }
+  });
 }
 
 void setRGBA64(LayerSlot &dst, const uint8_t *src, int32_t stride) {
   if (!src || !dst.hasPixels()) return;
   const auto &doc = engine().doc;
   const int32_t w = std::min(doc.width, dst.width), h = std::min(doc.height, dst.height);
-  for (int32_t y = 0; y < h; ++y) std::memcpy(dst.px() + size_t(y) * dst.stride, hostRow(src, stride, y), size_t(w) * 8);
+  if (w <= 0) return;
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y)
+      std::memcpy(dst.px() + size_t(y) * dst.stride, hostRow(src, stride, y), size_t(w) * 8);
+  });
 }
 
 }  // namespace mur

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "core/parallel.h"
 #include "mask/mask_plane.h"
 
 namespace mur {
@@ -19,9 +20,11 @@ template <class Test>
 void selectPixels(uint16_t value, Test &&passes) {
   uint16_t *plane = maskPlane();
   if (!plane) return;
-  const size_t n = engine().doc.pixelCount();
-  for (size_t i = 0; i < n; ++i)
-    if (passes(i)) plane[i] = value;
+  const size_t w = size_t(engine().doc.width);
+  parallel::forRows(engine().doc.height, engine().doc.width, [&](int64_t first, int64_t last) {
+    for (size_t i = size_t(first) * w, end = size_t(last) * w; i < end; ++i)
+      if (passes(i)) plane[i] = value;
+  });
 }
 
 // The same over a packed document-sized image of Bytes bytes a pixel; the

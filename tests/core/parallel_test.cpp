@@ -119,6 +119,57 @@ TEST_F(Threads, LargeDabsAreTheSameForAnyThreadCount) {
   }
 }
 
+// Loads, gets, clears and mask constructions, masked and plain, into one
+// record of everything they produced.
+TEST_F(Threads, TransfersClearsAndMasksAreTheSameForAnyThreadCount) {
+  const int32_t w = 317, h = 229;
+  std::mt19937 rng(3);
+  std::vector<uint8_t> rgba(size_t(w) * h * 4), rgb(size_t(w) * h * 3);
+  for (auto &v : rgba) v = uint8_t(rng());
+  for (auto &v : rgb) v = uint8_t(rng());
+  const auto scenario = [&] {
+    MUR_CreateImage(nullptr, w, h, 16, 0);
+    for (int32_t slot : {2, 3}) EXPECT_EQ(MUR_CreateLayer(slot, w, h), 1);
+    MUR_SetLayer(2);
+    for (size_t i = 0; i < size_t(w) * h; ++i) engine().mask.plane[i] = uint16_t(i * 2654435761u >> 16);
+    std::vector<uint8_t> out;
+    const auto keep = [&](const void *p, size_t bytes) {
+      out.insert(out.end(), static_cast<const uint8_t *>(p), static_cast<const uint8_t *>(p) + bytes);
+    };
+    MUR_LoadRGBA32(rgba.data(), w * 4, 1);
+    MUR_LoadRGB24(rgb.data(), w * 3, 1);
+    MUR_LoadRGB24ToAlpha(rgb.data(), w * 3, 1);
+    MUR_LoadRGBA32Layer(rgba.data(), w * 4, 3, 5, -3, w - 9, h, 1);
+    MUR_ClearMasked(10, 200, 30, 128);
+    std::vector<uint8_t> got(size_t(w) * h * 8);
+    MUR_GetRGBA32(got.data(), w * 4);
+    keep(got.data(), size_t(w) * h * 4);
+    MUR_GetRGB24FromAlpha(got.data(), w * 3);
+    keep(got.data(), size_t(w) * h * 3);
+    MUR_GetRGBA64Layer(got.data(), w * 8, 3);
+    keep(got.data(), got.size());
+    MUR_GetRGBA64LayerRect(got.data(), w * 8, 2, -4, 7, w, h - 20);
+    keep(got.data(), got.size());
+    MUR_Load(rgb.data(), w * 3, w, h);
+    MUR_SetRGBA64Layer(got.data(), w * 8, 3);
+    MUR_CreateMaskFromRGBAImageHueRange(rgba.data(), 200, 40, 90, 20, 100);
+    MUR_CreateMaskFromRGBAImageHSLRange(rgba.data(), 20, 140, 90, 0.2, 0.3, 0.3, 60);
+    MUR_CreateMaskFromRGBAImageColorRange(rgba.data(), 128, 128, 128, 30, 80);
+    keep(engine().mask.plane.data(), size_t(w) * h * 2);
+    for (int32_t slot : {2, 3}) keep(engine().layers.slots[slot].px(), size_t(w) * h * 8);
+    std::vector<uint8_t> host(size_t(w) * h * 4);
+    MUR_ClearRGBA32Buf(host.data(), w, h, 1, 2, 3, 4);
+    keep(host.data(), host.size());
+    return out;
+  };
+  MUR_SetThreadCount(1);
+  const auto one = scenario();
+  for (int32_t n : kThreadCounts) {
+    MUR_SetThreadCount(n);
+    ASSERT_EQ(scenario(), one) << "threads " << n;
+  }
+}
+
 TEST_F(FreshEngine, ThreadCountSettings) {
   EXPECT_EQ(MUR_SetThreadCount(-4), 0);
   EXPECT_EQ(MUR_SetThreadCount(3), 3);
