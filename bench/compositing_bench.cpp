@@ -56,7 +56,9 @@ void buildEngineStack() {
 
 namespace {
 
-void renderBench(benchmark::State &state, int magnification, float reduction, int areaW, int areaH) {
+void renderBench(benchmark::State &state, int magnification, float reduction, int areaW, int areaH,
+                 int threads = 1) {
+  MUR_SetThreadCount(threads);
   buildEngineStack();
   MUR_SetScale(magnification, reduction);
   std::vector<uint8_t> out(size_t(kViewW) * kViewH * 3);
@@ -66,11 +68,14 @@ void renderBench(benchmark::State &state, int magnification, float reduction, in
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kViewW) * kViewH / (reduction > 1 ? 16 : 1));
   MUR_DeleteImage();
+  MUR_SetThreadCount(0);
 }
 
 void BM_Render_OneToOne(benchmark::State &s) { renderBench(s, 1, 1.0f, kViewW, kViewH); }
 void BM_Render_Magnify4(benchmark::State &s) { renderBench(s, 4, 1.0f, kViewW / 4, kViewH / 4); }
 void BM_Render_Reduce025(benchmark::State &s) { renderBench(s, 1, 4.0f, kViewW, kViewH); }
+// The one-to-one render on N threads (0: one per core).
+void BM_Render_Threads(benchmark::State &s) { renderBench(s, 1, 1.0f, kViewW, kViewH, int(s.range(0))); }
 
 // The same stack in pixman: premultiplied a8r8g8b8 layers onto an x8r8g8b8 view.
 struct PixmanStack {
@@ -133,12 +138,33 @@ void BM_Memcpy_RenderInput(benchmark::State &state) { memcpyBench(state, size_t(
 
 constexpr int kMergeW = 3840, kMergeH = 2160;
 
-void mergeBench(benchmark::State &state, const char *mode) {
+// Half transparent in 64-pixel checker cells, a quarter of the opaque pixels
+// at alpha 128; phase shifts the cells, so two such layers meet mostly where
+// one or both are partly transparent.
+std::vector<uint8_t> makeCheckerPicture(int w, int h, int phase) {
+  std::vector<uint8_t> p = makePicture(w, h, phase, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t *q = &p[(size_t(y) * w + x) * 4];
+      const bool clear = (((x + phase) >> 6) + ((y + phase) >> 6)) & 1;
+      q[3] = clear ? 0 : ((x + y) % 4 == 0 ? 128 : 255);
+    }
+  return p;
+}
+
+// Merges of a layer into the background (opaque) or, with pair, of two
+// half-transparent checker layers, on the given threads.
+void mergeBench(benchmark::State &state, const char *mode, bool pair = false, int threads = 1) {
+  MUR_SetThreadCount(threads);
   MUR_CreateImage(nullptr, kMergeW, kMergeH, 64, 0);
   MUR_CreateLayer(1, kMergeW, kMergeH);
   MUR_CreateLayer(2, kMergeW, kMergeH);
-  const auto pic = makePicture(kMergeW, kMergeH, 3, true);
+  const auto pic = pair ? makeCheckerPicture(kMergeW, kMergeH, 0) : makePicture(kMergeW, kMergeH, 3, true);
   MUR_LoadRGBA32Layer(pic.data(), kMergeW * 4, 2, 0, 0, kMergeW, kMergeH, 0);
+  if (pair) {
+    const auto under = makeCheckerPicture(kMergeW, kMergeH, 32);
+    MUR_LoadRGBA32Layer(under.data(), kMergeW * 4, 1, 0, 0, kMergeW, kMergeH, 0);
+  }
   MUR_SetLayerOptions(2, 1, 0, 100, mode);
   std::vector<uint16_t> base(size_t(kMergeW) * kMergeH * 4);
   MUR_GetLayerData(base.data(), 1);
@@ -151,10 +177,14 @@ void mergeBench(benchmark::State &state, const char *mode) {
   // Source and destination are read, the destination written.
   state.SetBytesProcessed(state.iterations() * int64_t(kMergeW) * kMergeH * 8 * 2);
   MUR_DeleteImage();
+  MUR_SetThreadCount(0);
 }
 
 void BM_Merge_Normal(benchmark::State &s) { mergeBench(s, "Normal"); }
 void BM_Merge_Multiply(benchmark::State &s) { mergeBench(s, "Multiply"); }
+// The half-transparent pair: most pixels take the float blend.
+void BM_Merge_HalfTransparent(benchmark::State &s) { mergeBench(s, "Normal", true); }
+void BM_Merge_Threads(benchmark::State &s) { mergeBench(s, "Normal", true, int(s.range(0))); }
 
 // memcpy of the merge's two layers: the bandwidth reference for the merge.
 void BM_Memcpy_MergeInput(benchmark::State &state) { memcpyBench(state, size_t(kMergeW) * kMergeH * 8 * 2); }
@@ -169,5 +199,8 @@ BENCHMARK(BM_Memcpy_RenderInput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge_Normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge_Multiply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy_MergeInput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge_HalfTransparent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Merge_Threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench

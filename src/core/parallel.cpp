@@ -4,8 +4,13 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace mur::parallel {
 namespace {
@@ -56,6 +61,7 @@ bool runsAlone(int64_t rows, int64_t pixelsPerRow) {
   return rows < 2 || rows * pixelsPerRow < kSmallWork || pool().count == 1;
 }
 
+#ifndef MURLIB_PLAIN_THREADS
 void runBands(int64_t rows, BandFn fn, void *context) {
   Pool &p = pool();
   // A few bands a thread even out uneven rows; no band is thinner than one row.
@@ -67,6 +73,29 @@ void runBands(int64_t rows, BandFn fn, void *context) {
         [&](const tbb::blocked_range<int64_t> &r) { fn(context, r.begin(), r.end()); }, tbb::simple_partitioner());
   });
 }
+#else
+// The ThreadSanitizer build: oneTBB's hand-over of work happens inside the
+// uninstrumented library, which the sanitizer cannot see, so there the
+// bands run on plain threads started and joined here (the first failure is
+// passed on, as oneTBB does).
+void runBands(int64_t rows, BandFn fn, void *context) {
+  const int64_t n = std::min<int64_t>(pool().threads(), rows);
+  std::vector<std::thread> threads;
+  std::exception_ptr failure;
+  std::mutex guard;
+  for (int64_t t = 0; t < n; ++t)
+    threads.emplace_back([&, t] {
+      try {
+        fn(context, rows * t / n, rows * (t + 1) / n);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!failure) failure = std::current_exception();
+      }
+    });
+  for (auto &th : threads) th.join();
+  if (failure) std::rethrow_exception(failure);
+}
+#endif
 
 }  // namespace detail
 
