@@ -1,9 +1,11 @@
 #include "core/layers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "core/engine_state.h"
+#include "core/parallel.h"
 
 namespace mur {
 
@@ -53,21 +55,30 @@ void findDataExtents(int32_t slot, int32_t *left, int32_t *top, int32_t *right, 
   const LayerSlot *s = documentSizedSlot(slot);
   if (!s || !left || !top || !right || !bottom) return;
   const auto &d = engine().doc;
-  int32_t l = d.width, t = d.height, r = 0, b = 0;
-  for (int32_t y = 0; y < d.height; ++y) {
-    const uint16_t *p = s->px() + size_t(y) * d.stride;
-    for (int32_t x = 0; x < d.width; ++x)
-      if (p[4 * x + 3] != 0) {
-        if (x < l) l = x;
-        if (y < t) t = y;
-        if (x > r) r = x;
-        if (y > b) b = y;
-      }
-  }
-  *left = l;
-  *top = t;
-  *right = r;
-  *bottom = b;
+  const Rect none{d.width, d.height, 0, 0};
+  // Each band's extents of the pixels with alpha, combined band by band.
+  const Rect r = parallel::reduceRows(
+      d.height, d.width, none,
+      [&](int64_t first, int64_t last) {
+        Rect e = none;
+        for (int64_t y = first; y < last; ++y) {
+          const uint16_t *p = s->px() + size_t(y) * d.stride;
+          for (int32_t x = 0; x < d.width; ++x)
+            if (p[4 * x + 3] != 0) {
+              e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+              e.top = std::min(e.top, int32_t(y)), e.bottom = std::max(e.bottom, int32_t(y));
+            }
+        }
+        return e;
+      },
+      [](Rect a, Rect b) {
+        return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+      });
+  *left = r.left;
+  *top = r.top;
+  *right = r.right;
+  *bottom = r.bottom;
 }
 
 void setAlphaLayerOpacity(int32_t opacityPercent) {

@@ -57,4 +57,23 @@ void forHostRows(int64_t rows, int64_t pixelsPerRow, int64_t rowBytes, int64_t s
   forRows(rows, pixelsPerRow, std::forward<F>(body));
 }
 
+// A reduction over rows: map(first, last) gives a band's result, and the
+// results are combined in row order. The bands are fixed by the row count
+// alone (at most kReduceBands), so even a combination that is not
+// associative (a float sum) gives the same answer for any thread count.
+constexpr int kReduceBands = 64;
+
+template <class T, class Map, class Combine>
+T reduceRows(int64_t rows, int64_t pixelsPerRow, T init, Map &&map, Combine &&combine) {
+  if (rows <= 0) return init;
+  const int64_t bands = rows < kReduceBands ? rows : kReduceBands;
+  T partial[kReduceBands];
+  forRows(bands, rows * pixelsPerRow / bands, [&](int64_t first, int64_t last) {
+    for (int64_t b = first; b < last; ++b) partial[b] = map(rows * b / bands, rows * (b + 1) / bands);
+  });
+  T result = init;
+  for (int64_t b = 0; b < bands; ++b) result = combine(result, partial[b]);
+  return result;
+}
+
 }  // namespace mur::parallel

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "core/parallel.h"
 #include "support/engine_fixture.h"
 
 namespace mur::test {
@@ -157,6 +158,9 @@ TEST_F(Threads, TransfersClearsAndMasksAreTheSameForAnyThreadCount) {
     MUR_CreateMaskFromRGBAImageColorRange(rgba.data(), 128, 128, 128, 30, 80);
     keep(engine().mask.plane.data(), size_t(w) * h * 2);
     for (int32_t slot : {2, 3}) keep(engine().layers.slots[slot].px(), size_t(w) * h * 8);
+    int32_t extents[4] = {-1, -1, -1, -1};
+    MUR_FindDataExtentsLayer(3, extents, extents + 1, extents + 2, extents + 3);
+    keep(extents, sizeof extents);
     std::vector<uint8_t> host(size_t(w) * h * 4);
     MUR_ClearRGBA32Buf(host.data(), w, h, 1, 2, 3, 4);
     keep(host.data(), host.size());
@@ -168,6 +172,32 @@ TEST_F(Threads, TransfersClearsAndMasksAreTheSameForAnyThreadCount) {
     MUR_SetThreadCount(n);
     ASSERT_EQ(scenario(), one) << "threads " << n;
   }
+}
+
+// A float sum is not associative: its bands are fixed by the row count, so
+// the total is the same for any thread count.
+TEST_F(Threads, ReductionsCombineBandsInRowOrder) {
+  std::vector<float> values(1000 * 333);
+  std::mt19937 rng(5);
+  for (auto &v : values) v = float(rng() % 100000) * 1e-3f + 1e-7f * float(rng() % 7);
+  const auto sum = [&] {
+    return parallel::reduceRows(
+        333, 1000, 0.0f,
+        [&](int64_t first, int64_t last) {
+          float s = 0;
+          for (int64_t i = first * 1000; i < last * 1000; ++i) s += values[size_t(i)];
+          return s;
+        },
+        [](float a, float b) { return a + b; });
+  };
+  MUR_SetThreadCount(1);
+  const float one = sum();
+  for (int32_t n : kThreadCounts) {
+    MUR_SetThreadCount(n);
+    EXPECT_EQ(sum(), one) << n;
+  }
+  EXPECT_EQ(parallel::reduceRows(0, 10, 7, [](int64_t, int64_t) { return 1; }, [](int a, int b) { return a + b; }), 7);
+  EXPECT_EQ(parallel::reduceRows(3, 10, 0, [](int64_t f, int64_t l) { return int(l - f); }, [](int a, int b) { return a + b; }), 3);
 }
 
 TEST_F(FreshEngine, ThreadCountSettings) {
