@@ -151,7 +151,10 @@ bool mergeRGBA32IntoLayer(const uint8_t *rgba32, uint16_t *layerPixels, int32_t 
   if (!rgba32 || !layerPixels) return false;
   Buffer<uint16_t> wide;
   if (!wide.tryAllocate(doc.pixelCount() * 4)) return false;
-  expandRGBA32ToRGBA64(rgba32, wide.data(), doc.pixelCount());
+  const size_t w = size_t(doc.width);
+  parallel::forRows(doc.height, doc.width, [&](int64_t first, int64_t last) {
+    expandRGBA32ToRGBA64(rgba32 + size_t(first) * w * 4, wide.data() + size_t(first) * w * 4, size_t(last - first) * w);
+  });
   BlendJob job;
   job.src = wide.data();
   job.width = doc.width;
