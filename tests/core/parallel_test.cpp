@@ -151,6 +151,9 @@ TEST_F(Threads, TransfersClearsAndMasksAreTheSameForAnyThreadCount) {
     keep(got.data(), got.size());
     MUR_GetRGBA64LayerRect(got.data(), w * 8, 2, -4, 7, w, h - 20);
     keep(got.data(), got.size());
+    std::vector<uint8_t> weighed = rgba;
+    MUR_LoadRGBA32Layer_BAD(weighed.data(), w * 4, 3, w, h, 1);  // weighs, clears, then merges
+    keep(weighed.data(), weighed.size());
     MUR_Load(rgb.data(), w * 3, w, h);
     MUR_SetRGBA64Layer(got.data(), w * 8, 3);
     MUR_CreateMaskFromRGBAImageHueRange(rgba.data(), 200, 40, 90, 20, 100);
