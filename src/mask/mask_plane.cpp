@@ -3,9 +3,18 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/parallel.h"
 
 namespace mur {
 namespace {
+
+// body(first, last) over bands of whole document rows of plane indices.
+template <class F>
+void forEachPlaneBand(F &&body) {
+  const auto &d = engine().doc;
+  const size_t w = size_t(d.width);
+  parallel::forRows(d.height, d.width, [&](int64_t first, int64_t last) { body(size_t(first) * w, size_t(last) * w); });
+}
 
 // Visits every plane value with its pixel of the document-sized current layer.
 template <class F>
@@ -13,8 +22,9 @@ void forEachMaskAndLayerPixel(F &&visit) {
   uint16_t *plane = maskPlane();
   uint16_t *px = documentSizedCurrentPixels();
   if (!plane || !px) return;
-  const size_t n = engine().doc.pixelCount();
-  for (size_t i = 0; i < n; ++i) visit(plane[i], px + i * 4);
+  forEachPlaneBand([&](size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) visit(plane[i], px + i * 4);
+  });
 }
 
 }  // namespace
@@ -45,8 +55,9 @@ void setMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2, 
 void invertMask() {
   uint16_t *plane = maskPlane();
   if (!plane) return;
-  const size_t n = engine().doc.pixelCount();
-  for (size_t i = 0; i < n; ++i) plane[i] = uint16_t(0xFFFF - plane[i]);
+  forEachPlaneBand([&](size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) plane[i] = uint16_t(0xFFFF - plane[i]);
+  });
 }
 
 uint16_t clearMaskValue(int32_t level0, int32_t level1, int32_t level2) {
@@ -62,8 +73,9 @@ void clearMask(int32_t level0, int32_t level1, int32_t level2) {
   uint16_t *plane = maskPlane();
   if (!plane) return;
   const uint16_t v = clearMaskValue(level0, level1, level2);
-  const size_t n = engine().doc.pixelCount();
-  for (size_t i = 0; i < n; ++i) plane[i] = v;
+  forEachPlaneBand([&](size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) plane[i] = v;
+  });
 }
 
 int32_t getMaskData16(void *dst) {
@@ -93,14 +105,16 @@ void saveMask(uint8_t *rgb24, int32_t stride) {
   const uint16_t *plane = maskPlane();
   if (!plane || !rgb24) return;
   const auto &d = engine().doc;
-  for (int32_t y = 0; y < d.height; ++y) {
-    uint8_t *row = rgb24 + ptrdiff_t(y) * stride;
-    const uint16_t *values = plane + size_t(y) * size_t(d.width);
-    for (int32_t x = 0; x < d.width; ++x) {
-      const uint8_t g = grey8FromMask(values[x]);
-      row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = g;
+  parallel::forHostRows(d.height, d.width, int64_t(d.width) * 3, stride, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      uint8_t *row = rgb24 + ptrdiff_t(y) * stride;
+      const uint16_t *values = plane + size_t(y) * size_t(d.width);
+      for (int32_t x = 0; x < d.width; ++x) {
+        const uint8_t g = grey8FromMask(values[x]);
+        row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = g;
+      }
     }
-  }
+  });
 }
 
 void loadMask(const uint8_t *rgb24, int32_t stride, int32_t width, int32_t height) {
@@ -111,14 +125,16 @@ void loadMask(const uint8_t *rgb24, int32_t stride, int32_t width, int32_t heigh
   // written past the plane.
   const int32_t w = width < d.width ? width : d.width;
   const int32_t h = height < d.height ? height : d.height;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t *row = rgb24 + ptrdiff_t(y) * stride;
-    uint16_t *values = plane + size_t(y) * size_t(d.width);
-    for (int32_t x = 0; x < w; ++x) {
-      const uint8_t *p = row + 3 * x;
-      values[x] = maskFromGrey8((uint32_t(p[0]) + p[1] + p[2]) / 3);
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      const uint8_t *row = rgb24 + ptrdiff_t(y) * stride;
+      uint16_t *values = plane + size_t(y) * size_t(d.width);
+      for (int32_t x = 0; x < w; ++x) {
+        const uint8_t *p = row + 3 * x;
+        values[x] = maskFromGrey8((uint32_t(p[0]) + p[1] + p[2]) / 3);
+      }
     }
-  }
+  });
 }
 
 void createImageFromMask() {

@@ -160,6 +160,13 @@ TEST_F(Threads, TransfersClearsAndMasksAreTheSameForAnyThreadCount) {
     MUR_CreateMaskFromRGBAImageHSLRange(rgba.data(), 20, 140, 90, 0.2, 0.3, 0.3, 60);
     MUR_CreateMaskFromRGBAImageColorRange(rgba.data(), 128, 128, 128, 30, 80);
     keep(engine().mask.plane.data(), size_t(w) * h * 2);
+    MUR_InvertMask();
+    MUR_CreateMaskFromImageLuma();
+    MUR_CreateAlphaFromMask();
+    std::vector<uint8_t> saved(size_t(w) * h * 3);
+    MUR_SaveMask(saved.data(), w * 3);
+    keep(saved.data(), saved.size());
+    MUR_LoadMask(rgb.data(), w * 3, w, h);
     for (int32_t slot : {2, 3}) keep(engine().layers.slots[slot].px(), size_t(w) * h * 8);
     int32_t extents[4] = {-1, -1, -1, -1};
     MUR_FindDataExtentsLayer(3, extents, extents + 1, extents + 2, extents + 3);
