@@ -270,6 +270,14 @@ MUR_API void MUR_PutRGBA32LayerLineRLE(const void *stream, int32_t slot, int32_t
 MUR_API int32_t MUR_GetMaskLineRLE(void *stream, int32_t row);
 /* Decodes a document-width stream into a row of the mask plane. */
 MUR_API void MUR_PutMaskLineRLE(const void *stream, int32_t row);
+/* Deflates the document-sized slot as packed RGBA32 (zlib stream, setting is
+ * the zlib level clamped to -1..9); the compressed length, 0 on failure. */
+MUR_API int32_t MUR_GetRGBA32LayerCompressed(void *dst, int32_t reserved, int32_t capacity,
+                                             int32_t slot, int32_t setting);
+/* Inflates into the slot (unmasked RGBA32 load at 0, 0); only a stream of
+ * exactly width * height * 4 bytes is loaded. */
+MUR_API void MUR_LoadRGBA32LayerCompressed(const void *src, int32_t reserved, int32_t length,
+                                           int32_t slot);
 
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 

@@ -1,6 +1,8 @@
-// Run-length row codecs, and layer and mask rows as streams.
+// Run-length row codecs, layer and mask rows as streams, and whole layers as
+// deflate-compressed RGBA32.
 #include "core/rle_codec.h"
 #include "core/rle_rows.h"
+#include "document/compressed_layer.h"
 #include "exports/guard.h"
 
 using namespace mur;
@@ -43,3 +45,15 @@ MUR_EXPORT void MUR_PutRGBA32LayerLineRLE(const void *stream, int32_t slot, int3
 MUR_EXPORT int32_t MUR_GetMaskLineRLE(void *stream, int32_t row) { return encodeMaskPlaneRow(row, bytes(stream)); }
 
 MUR_EXPORT void MUR_PutMaskLineRLE(const void *stream, int32_t row) { decodeMaskPlaneRow(row, bytes(stream)); }
+
+// ---- Compressed layers ----
+
+MUR_EXPORT int32_t MUR_GetRGBA32LayerCompressed(void *dst, int32_t, int32_t capacity, int32_t slot,
+                                                int32_t setting) {
+  return guardResult("GetRGBA32Layer Excpt", int32_t(0),
+                     [&] { return getRGBA32LayerCompressed(bytes(dst), capacity, slot, setting); });
+}
+
+MUR_EXPORT void MUR_LoadRGBA32LayerCompressed(const void *src, int32_t, int32_t length, int32_t slot) {
+  guard("LoadRGBA32LayerCompressed Excpt", [&] { loadRGBA32LayerCompressed(bytes(src), length, slot); });
+}
