@@ -288,6 +288,34 @@ MUR_API int32_t MUR_GetUndoCount(void);
 MUR_API int32_t MUR_GetTotalUndoMemory(void);
 MUR_API int32_t MUR_GetCurrentUndoMemory(void);
 
+/* ---- Run-length and compressed transfer -------------------------------- */
+
+/* RGBA run stream: 5-byte records (length 1-255, r, g, b, a high bytes); at
+ * most 5 * count bytes. Returns the bytes written; 0 when count <= 0. */
+MUR_API int32_t MUR_RLECompressRGBA64ToRGBA32(const void *rgba64, void *stream, int32_t count);
+/* Decodes count pixels (byte * 256), reading at most count records. */
+MUR_API void MUR_RLEUncompressRGBA32ToRGBA64(const void *stream, void *rgba64, int32_t count);
+/* Mask run stream: 2-byte records (length 1-255, high byte); at most 2 * count bytes. */
+MUR_API int32_t MUR_RLECompressG16ToG8(const void *g16, void *stream, int32_t count);
+/* Decodes count values (byte * 256), reading at most count records. */
+MUR_API void MUR_RLEUncompressG8ToG16(const void *stream, void *g16, int32_t count);
+/* Encodes a row of a document-sized slot; the bytes written, 0 when nothing is. */
+MUR_API int32_t MUR_GetRGBA32LayerLineRLE(void *stream, int32_t slot, int32_t row);
+/* Decodes a document-width stream into a row of a document-sized slot. */
+MUR_API void MUR_PutRGBA32LayerLineRLE(const void *stream, int32_t slot, int32_t row);
+/* Encodes a row of the mask plane; 0 when there is none. */
+MUR_API int32_t MUR_GetMaskLineRLE(void *stream, int32_t row);
+/* Decodes a document-width stream into a row of the mask plane. */
+MUR_API void MUR_PutMaskLineRLE(const void *stream, int32_t row);
+/* Deflates the document-sized slot as packed RGBA32 (zlib stream, setting is
+ * the zlib level clamped to -1..9); the compressed length, 0 on failure. */
+MUR_API int32_t MUR_GetRGBA32LayerCompressed(void *dst, int32_t reserved, int32_t capacity,
+                                             int32_t slot, int32_t setting);
+/* Inflates into the slot (unmasked RGBA32 load at 0, 0); only a stream of
+ * exactly width * height * 4 bytes is loaded. */
+MUR_API void MUR_LoadRGBA32LayerCompressed(const void *src, int32_t reserved, int32_t length,
+                                           int32_t slot);
+
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);

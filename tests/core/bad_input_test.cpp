@@ -125,6 +125,34 @@ std::vector<BadCall> badCalls() {
       {"SetColorRGBABuf null", [] { return none([] { MUR_SetColorRGBABuf(nullptr, 4, 4, 1, 2, 3); }); }, 0},
       {"SetColorRGBABuf zero height", [] { return none([] { MUR_SetColorRGBABuf(buf, 4, 0, 1, 2, 3); }); }, 0},
       {"SetAlphaFromRGBAImageColor null", [] { return none([] { MUR_SetAlphaFromRGBAImageColor(nullptr, 0, 0, 0); }); }, 0},
+      {"RLECompressRGBA64ToRGBA32 null", [] { return MUR_RLECompressRGBA64ToRGBA32(nullptr, buf, 4); }, 0},
+      {"RLECompressRGBA64ToRGBA32 negative", [] { return MUR_RLECompressRGBA64ToRGBA32(buf, buf + 32, -4); }, 0},
+      {"RLECompressG16ToG8 null", [] { return MUR_RLECompressG16ToG8(buf, nullptr, 4); }, 0},
+      {"RLECompressG16ToG8 zero", [] { return MUR_RLECompressG16ToG8(buf, buf + 32, 0); }, 0},
+      {"RLEUncompressRGBA32ToRGBA64 null", [] { return none([] { MUR_RLEUncompressRGBA32ToRGBA64(nullptr, buf, 4); }); }, 0},
+      {"RLEUncompressG8ToG16 negative", [] { return none([] { MUR_RLEUncompressG8ToG16(buf, buf, INT32_MIN); }); }, 0},
+      {"GetRGBA32LayerLineRLE 64", [] { return MUR_GetRGBA32LayerLineRLE(buf, 64, 0); }, 0},
+      {"GetRGBA32LayerLineRLE empty", [] { return MUR_GetRGBA32LayerLineRLE(buf, 9, 0); }, 0},
+      {"GetRGBA32LayerLineRLE row -1", [] { return MUR_GetRGBA32LayerLineRLE(buf, 2, -1); }, 0},
+      {"GetRGBA32LayerLineRLE row past", [] { return MUR_GetRGBA32LayerLineRLE(buf, 2, 1 << 20); }, 0},
+      {"GetRGBA32LayerLineRLE null", [] { return MUR_GetRGBA32LayerLineRLE(nullptr, 2, 0); }, 0},
+      {"PutRGBA32LayerLineRLE -1", [] { return none([] { MUR_PutRGBA32LayerLineRLE(buf, -1, 0); }); }, 0},
+      {"PutRGBA32LayerLineRLE row past", [] { return none([] { MUR_PutRGBA32LayerLineRLE(buf, 2, INT32_MAX); }); }, 0},
+      {"PutRGBA32LayerLineRLE null", [] { return none([] { MUR_PutRGBA32LayerLineRLE(nullptr, 2, 0); }); }, 0},
+      {"GetMaskLineRLE row -1", [] { return MUR_GetMaskLineRLE(buf, -1); }, 0},
+      {"GetMaskLineRLE row past", [] { return MUR_GetMaskLineRLE(buf, 48); }, 0},
+      {"GetMaskLineRLE null", [] { return MUR_GetMaskLineRLE(nullptr, 0); }, 0},
+      {"PutMaskLineRLE row past", [] { return none([] { MUR_PutMaskLineRLE(buf, 48); }); }, 0},
+      {"PutMaskLineRLE null", [] { return none([] { MUR_PutMaskLineRLE(nullptr, 0); }); }, 0},
+      {"GetRGBA32LayerCompressed 64", [] { return MUR_GetRGBA32LayerCompressed(buf, 0, 64, 64, 6); }, 0},
+      {"GetRGBA32LayerCompressed empty", [] { return MUR_GetRGBA32LayerCompressed(buf, 0, 64, 9, 6); }, 0},
+      {"GetRGBA32LayerCompressed null", [] { return MUR_GetRGBA32LayerCompressed(nullptr, 0, 64, 2, 6); }, 0},
+      {"GetRGBA32LayerCompressed no room", [] { return MUR_GetRGBA32LayerCompressed(buf, 0, -64, 2, 6); }, 0},
+      {"LoadRGBA32LayerCompressed 64", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, 64, 64); }); }, 0},
+      {"LoadRGBA32LayerCompressed empty", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, 64, 9); }); }, 0},
+      {"LoadRGBA32LayerCompressed null", [] { return none([] { MUR_LoadRGBA32LayerCompressed(nullptr, 0, 64, 2); }); }, 0},
+      {"LoadRGBA32LayerCompressed negative", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, -1, 2); }); }, 0},
+      {"LoadRGBA32LayerCompressed garbage", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, 64, 2); }); }, 0},
   };
 }
 
@@ -187,6 +215,13 @@ TEST_F(Document, LayersLeftAtTheirOldSizeAreNotOverrun) {
   MUR_LoadRGBA32Layer(big.data(), W * 2 * 4, 2, 0, 0, W * 2, H * 2, 1);
   MUR_SetRGBA64Layer(big.data(), W * 2 * 8, 2);
   MUR_GetRGBA64Layer(big.data(), W * 2 * 8, 2);
+  // Rows and compressed images of the new width do not fit the old slot.
+  EXPECT_EQ(MUR_GetRGBA32LayerLineRLE(big.data(), 2, H + 1), 0);
+  EXPECT_EQ(MUR_GetRGBA32LayerLineRLE(big.data(), 2, 0), 0);
+  std::vector<uint8_t> runs(size_t(W) * 2 * 5, 255);
+  MUR_PutRGBA32LayerLineRLE(runs.data(), 2, H - 1);
+  EXPECT_NE(pxv(2, W - 1, H - 1)[0], 0xFF00);
+  EXPECT_EQ(MUR_GetRGBA32LayerCompressed(big.data(), 0, int32_t(big.size()), 2, 6), 0);
   MUR_SetLayer(2);
   MUR_CreateTexture(2);
   // Inside the new document the old-sized slot is not read; outside it, no pixel is.

@@ -1,0 +1,3 @@
+#include "rle_fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) { return murfuzz::rgbaRowDecode(data, size); }

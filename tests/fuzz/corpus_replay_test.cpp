@@ -1,0 +1,38 @@
+// Every committed seed of the run-length and compressed-layer fuzz targets,
+// through the same entries the fuzzers use, so the suite (and its sanitizer
+// build) replays them without clang.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "rle_fuzz_entries.h"
+#include "support/engine_fixture.h"
+
+namespace mur::test {
+namespace {
+
+using Entry = int (*)(const uint8_t *, size_t);
+
+void replay(const char *target, Entry entry) {
+  const std::filesystem::path dir = std::filesystem::path(MURLIB_FUZZ_CORPUS) / target;
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+  int files = 0;
+  for (const auto &file : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(file.path().filename().string());
+    EXPECT_EQ(entry(data.data(), data.size()), 0);
+    ++files;
+  }
+  EXPECT_GT(files, 0) << dir;
+}
+
+TEST_F(FreshEngine, RgbaRowCorpusReplays) { replay("rle_rgba_row", murfuzz::rgbaRowDecode); }
+TEST_F(FreshEngine, MaskRowCorpusReplays) { replay("rle_mask_row", murfuzz::maskRowDecode); }
+TEST_F(FreshEngine, CompressedLayerCorpusReplays) {
+  murfuzz::prepareCompressedLayerDocument();
+  replay("rle_compressed_layer", murfuzz::compressedLayerLoad);
+}
+
+}  // namespace
+}  // namespace mur::test
