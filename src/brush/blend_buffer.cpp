@@ -53,7 +53,7 @@ void tintBlendBuffer(int32_t x, int32_t y, int32_t red, int32_t green, int32_t b
   if (engine().brush.settings.blendStrength == 0 || !blendSquareAt(x, y, sq)) return;
   const uint32_t colour[3] = {uint32_t(std::clamp(red, 0, 255)) * 256, uint32_t(std::clamp(green, 0, 255)) * 256,
                               uint32_t(std::clamp(blue, 0, 255)) * 256};
-  const uint32_t t = std::min<uint32_t>(uint32_t(clampWeight(weight)) * 256, 65535);
+  const uint32_t t = std::min<uint32_t>(uint32_t(limitWeight256(weight)) * 256, 65535);
   forEachPaired(sq, 4, [&](uint16_t *p, size_t) {
     // Paint-free pixels take the colour outright; the alpha stays.
     for (int k = 0; k < 3; ++k) p[k] = pickupChannel(p[3] == 0 ? colour[k] : mix::covered(p[k], colour[k], t) + 1);

@@ -54,7 +54,7 @@ void mixPickup(int32_t x, int32_t y, const uint16_t *source, int32_t weight) noe
   const BrushSettings &s = engine().brush.settings;
   BlendSquare sq;
   if (s.blendStrength == 0 || !source || !blendSquareAt(x, y, sq)) return;
-  const uint32_t q = std::min<uint32_t>(uint32_t(clampWeight(weight)) * 256, 65535);
+  const uint32_t q = std::min<uint32_t>(uint32_t(limitWeight256(weight)) * 256, 65535);
   const MixInputs in{s.banks, s.mixShift};
   const auto run = [&]<class T>() { mixSquare<T>(sq, source, q, in); };
   // Multiply has a target here; the other types 33 and below carry the paint as it is.

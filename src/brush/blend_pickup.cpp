@@ -13,7 +13,7 @@ void copyPickup(int32_t x, int32_t y, const uint16_t *source, int32_t weight, in
   const BrushSettings &s = engine().brush.settings;
   BlendSquare sq;
   if (s.blendStrength == 0 || !source || !blendSquareAt(x, y, sq)) return;
-  const int32_t w = clampWeight(weight), wc = 256 - w;
+  const int32_t w = limitWeight256(weight), wc = 256 - w;
   const uint16_t *colour = s.colour;
   const bool keep = keepColour != 0;
   const auto alphaOf = [](int32_t weight256) { return uint16_t(std::min(weight256 * 256, 65535)); };
@@ -51,7 +51,7 @@ void maskPickup(int32_t x, int32_t y, int32_t weight) noexcept {
   BlendSquare sq;
   if (e.brush.settings.blendStrength == 0 || !mask || mask.size() < e.doc.pixelCount() || !blendSquareAt(x, y, sq))
     return;
-  const int32_t w = clampWeight(weight), wc = 256 - w;
+  const int32_t w = limitWeight256(weight), wc = 256 - w;
   const uint32_t grey = mix::maskGrey(e.brush.settings.colour);
   if (sq.clipped) forEachInSquare(sq, 1, [&](uint16_t *v) { *v = uint16_t(grey); });
   forEachPaired(sq, 1, [&](uint16_t *v, size_t at) {

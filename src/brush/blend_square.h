@@ -14,7 +14,7 @@ namespace mur {
 constexpr uint32_t kPickupWhite = 65280;
 inline uint16_t pickupChannel(uint32_t v) { return uint16_t(std::min(v, kPickupWhite)); }
 
-inline int32_t clampWeight(int32_t w) { return std::clamp(w, 0, 256); }
+inline int32_t limitWeight256(int32_t w) { return std::clamp(w, 0, 256); }
 
 struct BlendSquare {
   uint16_t *buffer = nullptr;

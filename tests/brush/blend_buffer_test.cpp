@@ -2,6 +2,7 @@
 // the whole-buffer operations, clipping and the pre-fill, the sources each
 // export reads, the faults a pickup must survive, and a smudge stroke that
 // drags colour across a boundary.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
