@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int step = 0; step < 64 && in.more(); ++step) {
     const uint8_t op = in.byte();
     const int32_t slot = in.small();
-    switch (op % 59) {
+    switch (op % 62) {
       case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
       case 1: MUR_DeleteLayer(slot); break;
       case 2: MUR_SetLayer(slot); break;
@@ -170,8 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
       }
       case 51: {
-        const int32_t mixTypes[] = {32, 33, 0, 34, 42, 43, 44, 47, 48, 249, 252, 253, 256, 295, 340, 387, 100, -5};
-        MUR_SetMixMode(mixTypes[in.byte() % 18], in.small() * 5);
+        const int32_t mixTypes[] = {32, 33, 0, 34, 42, 43, 44, 47, 48, 249, 252, 253, 256, 259, 261, 295, 340, 387, 100, -5};
+        MUR_SetMixMode(mixTypes[in.byte() % 20], in.small() * 5);
         break;
       }
       case 52: {
@@ -211,6 +211,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else if (pick == 1) MUR_Redo();
         else if (pick == 2) MUR_ReduceUndo(in.small() * 10);
         else MUR_ClearUndo();
+        break;
+      }
+      // Blend-buffer pickups around the brush square; buf holds any
+      // document-sized RGBA64 image.
+      case 59: {
+        const int32_t x = in.coord(), y = in.coord(), w = in.byte() & 1 ? in.small() * 4 : in.any();
+        switch (in.byte() % 7) {
+          case 0: MUR_DoCopyBlendBuffer(x, y, buf.data(), w, in.byte()); break;
+          case 1: MUR_CopyBlendBufferSurface(x, y, w, in.byte()); break;
+          case 2: MUR_CopyBlendBufferLayer(slot, x, y, w); break;
+          case 3: MUR_CopyBlendBufferUnderLayer(x, y, w); break;
+          case 4: MUR_CopyBlendBufferHistory(x, y, w); break;
+          case 5: MUR_CopyBlendBufferTrace(x, y, w); break;
+          default: MUR_DoCopyBlendBufferMask(x, y, w); break;
+        }
+        break;
+      }
+      case 60: {
+        const int32_t x = in.coord(), y = in.coord(), w = in.byte() & 1 ? in.small() * 4 : in.any();
+        switch (in.byte() % 6) {
+          case 0: MUR_DoMixBlendBuffer(x, y, buf.data(), w); break;
+          case 1: MUR_MixBlendBufferSurface(x, y, w); break;
+          case 2: MUR_MixBlendBufferLayer(slot, x, y, w); break;
+          case 3: MUR_MixBlendBufferUnderLayer(x, y, w); break;
+          case 4: MUR_MixBlendBufferHistory(x, y, w); break;
+          default: MUR_MixBlendBufferTrace(x, y, w); break;
+        }
+        break;
+      }
+      case 61: {
+        const uint8_t pick = in.byte() % 4;
+        if (pick == 0) MUR_DoColorBlendBuffer(in.coord(), in.coord(), in.any(), in.any(), in.any(), 0, in.any());
+        else if (pick == 1) MUR_ClearBlendBuffer();
+        else if (pick == 2) MUR_FillBlendBuffer(in.any(), in.any(), in.any(), in.any());
+        else MUR_FilterBlendBuffer(288 + in.byte() % 6, in.byte() & 1 ? in.small() * 2 : in.any());
         break;
       }
     }

@@ -168,6 +168,63 @@ MUR_API void MUR_DrawDabGrit(int32_t x, int32_t y, int32_t red, int32_t green, i
 /* Stamps one dab of the current colour's grey value into the mask plane. */
 MUR_API void MUR_DrawDabGritMask(int32_t x, int32_t y);
 
+/* ---- Blend buffers ------------------------------------------------------ */
+
+/* The brush-sized paint that smudge, mix and colour-blend tools carry from
+ * dab to dab: pick the canvas up into it before each dab, and the dab
+ * paints from it while the blend strength is above 0 (writing back what it
+ * painted when blend remix is on). (x, y) is the brush centre; the brush
+ * square is clipped to the document. Pickups, mixes and tints do nothing
+ * while the blend strength is 0, and the colour they write stays within
+ * 8-bit white (65280). A source is a document-sized RGBA64 image. None of
+ * these report anything. */
+
+/* Copies the canvas under the brush, weighed against the current colour
+ * (weight 0-256: 0 copies the canvas, 256 takes the current colour). A
+ * square that leaves the document first fills the whole square with the
+ * current colour at alpha weight * 256 (keepColour set: keeps the colour,
+ * alpha 65535). */
+MUR_API void MUR_DoCopyBlendBuffer(int32_t x, int32_t y, void *source, int32_t weight, int32_t keepColour);
+/* MUR_DoCopyBlendBuffer from the current layer. */
+MUR_API void MUR_CopyBlendBufferSurface(int32_t x, int32_t y, int32_t weight, int32_t keepColour);
+/* From the slot's pixels (a document-sized slot only), keepColour 0. */
+MUR_API void MUR_CopyBlendBufferLayer(int32_t slot, int32_t x, int32_t y, int32_t weight);
+/* From the under-layer: the current layer as it was before the stroke. */
+MUR_API void MUR_CopyBlendBufferUnderLayer(int32_t x, int32_t y, int32_t weight);
+/* The same as MUR_CopyBlendBufferUnderLayer (a second name). */
+MUR_API void MUR_CopyBlendBufferHistory(int32_t x, int32_t y, int32_t weight);
+/* From the trace layer (slot 0) when it has pixels. */
+MUR_API void MUR_CopyBlendBufferTrace(int32_t x, int32_t y, int32_t weight);
+/* Picks the mask plane up into the buffer's mask layout (one 16-bit value
+ * per pixel, rows of 4 x the maximum brush size values), weighed against
+ * the current colour's mask grey, for mask painting. */
+MUR_API void MUR_DoCopyBlendBufferMask(int32_t x, int32_t y, int32_t weight);
+/* Mixes the canvas into the carried paint by the mix type (weight 0-256:
+ * the canvas's share). Paint thins over transparent canvas; an empty buffer
+ * pixel takes the canvas pixel. */
+MUR_API void MUR_DoMixBlendBuffer(int32_t x, int32_t y, void *source, int32_t weight);
+MUR_API void MUR_MixBlendBufferSurface(int32_t x, int32_t y, int32_t weight);
+MUR_API void MUR_MixBlendBufferLayer(int32_t slot, int32_t x, int32_t y, int32_t weight);
+MUR_API void MUR_MixBlendBufferUnderLayer(int32_t x, int32_t y, int32_t weight);
+/* The same as MUR_MixBlendBufferUnderLayer (a second name). */
+MUR_API void MUR_MixBlendBufferHistory(int32_t x, int32_t y, int32_t weight);
+MUR_API void MUR_MixBlendBufferTrace(int32_t x, int32_t y, int32_t weight);
+/* Tints the buffer under the clipped square toward (red, green, blue)
+ * (0-255) by weight (0-256); the fifth value is ignored. The canvas is not
+ * read and the alpha does not change. */
+MUR_API void MUR_DoColorBlendBuffer(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+                                    int32_t ignored, int32_t weight);
+/* Sets the whole buffer to (0, 0, 0, 0). */
+MUR_API void MUR_ClearBlendBuffer(void);
+/* Fills the first quarter of the buffer's bytes (maximum brush size^2 x 2)
+ * with the low byte of third * 256 + fourth, i.e. of fourth; the first two
+ * values are not used. */
+MUR_API void MUR_FillBlendBuffer(int32_t unused1, int32_t unused2, int32_t third, int32_t fourth);
+/* A filter on red, green and blue of the buffer's used square, whatever the
+ * blend strength: 289 grey, 290 invert, 291 values below level% of 65535
+ * become 0, 292 values above it become 65280; other kinds do nothing. */
+MUR_API void MUR_FilterBlendBuffer(int32_t kind, int32_t level);
+
 /* ---- Merging ----------------------------------------------------------- */
 
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);

@@ -185,9 +185,7 @@ void drawDab(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue) noe
 void drawMaskDab(int32_t x, int32_t y) noexcept {
   auto &e = engine();
   BrushSettings &s = e.brush.settings;
-  const uint32_t g = (uint32_t(s.colour[0]) + s.colour[1] + s.colour[2]) / 3;
-  // Black paints full selection, 8-bit white none; a grey above 65280 paints none.
-  uint32_t value = g <= 255 ? 65535 : mix::clamp16(65280 - int64_t(g));
+  uint32_t value = mix::maskGrey(s.colour);
   DabContext c;
   const bool planeOk = e.mask.plane && e.mask.plane.size() >= e.doc.pixelCount();
   if (!planeOk || !prepare(c, x, y)) {

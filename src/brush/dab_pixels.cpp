@@ -7,6 +7,7 @@
 #include "brush/dab_coverage.h"
 #include "brush/dab_normal_rows.h"
 #include "brush/mix_channels.h"
+#include "brush/mix_targets.h"
 #include "core/numeric.h"
 #include "core/parallel.h"
 #include "core/random.h"
@@ -16,6 +17,9 @@ namespace {
 
 using mix::clamp16;
 using mix::covered;
+using mix::greyLevel;
+using mix::Target;
+using mix::TargetKind;
 
 // Per-row positions in the per-pixel variation tables; -1 is unset.
 struct TablePositions {
@@ -63,88 +67,6 @@ inline void walkDab(const DabContext &c, RowStart &&rowStart, Pixel &&pixel) {
       if (row.a[i]) pixel(first + size_t(i), row.a[i], size_t(row.sy[i]), size_t(row.sx[i]));
   }
 }
-
-// ---- Targets of the mix types above 33 ----
-
-enum class TargetKind { Mixed, Keep, Unmixed };
-
-struct Target {
-  uint32_t x[3];
-  TargetKind kind = TargetKind::Mixed;
-};
-
-inline uint32_t greyLevel(const uint32_t *c) { return (c[0] + c[1] + c[2]) / 3; }
-
-inline void setTo(Target &t, const uint32_t *v) { t.x[0] = v[0], t.x[1] = v[1], t.x[2] = v[2]; }
-inline void setTo(Target &t, const uint16_t *v) { t.x[0] = v[0], t.x[1] = v[1], t.x[2] = v[2]; }
-
-// Per-channel targets: X(d, c) on each colour channel.
-template <class F>
-struct ChannelTarget {
-  static constexpr bool kGrey = false;
-  static void target(const DabContext &, const uint32_t *d, const uint32_t *c, Target &t) {
-    for (int k = 0; k < 3; ++k) t.x[k] = F::x(d[k], c[k]);
-  }
-};
-
-// The dab colour itself: mix types without a rule of their own.
-struct PlainTarget {
-  static constexpr bool kGrey = false;
-  static void target(const DabContext &, const uint32_t *, const uint32_t *c, Target &t) { setTo(t, c); }
-};
-
-// Colour-bank and special types, by number.
-template <int kType>
-struct SpecialTarget {
-  static constexpr bool kGrey = kType == 340;
-  static void target(const DabContext &ctx, const uint32_t *d, const uint32_t *c, Target &t) {
-    const uint32_t L = greyLevel(c);
-    const auto bank = [&](int k) { setTo(t, ctx.banks[k]); };
-    const auto keep = [&] { t.kind = TargetKind::Keep; };
-    if constexpr (kType == 249) {
-      bank(L < 32767 ? 0 : 1);
-    } else if constexpr (kType == 250) {
-      bank(L < 21845 ? 0 : L < 43690 ? 1 : 2);
-    } else if constexpr (kType == 251) {
-      bank(L < 16383 ? 0 : L < 32767 ? 1 : L < 49151 ? 2 : 3);
-    } else if constexpr (kType == 252) {
-      const int lo = L < 32767 ? 0 : 1;
-      const uint32_t w = L < 32767 ? (2 * L) >> 8 : (2 * L - 65534) >> 8;
-      for (int k = 0; k < 3; ++k) t.x[k] = (ctx.banks[lo][k] * (256 - w) + ctx.banks[lo + 1][k] * w) >> 8;
-    } else if constexpr (kType == 253 || kType == 254) {
-      nextRandom();  // drawn and discarded
-      const bool useBank = kType == 253 ? L < 32767 : L > 32767;
-      if (useBank) bank(0);
-      else setTo(t, d);
-    } else if constexpr (kType == 255) {
-      if (L < 20479) bank(0);
-      else if (L > 49151) bank(1);
-      else setTo(t, c);
-    } else if constexpr (kType == 256 || kType == 257 || kType == 258) {
-      const bool kept = kType == 256 ? L < 20479 : kType == 257 ? L > 49151 : (L < 20479 || L > 49151);
-      if (kept) keep();
-      else setTo(t, c);
-    } else if constexpr (kType == 259 || kType == 260) {
-      if (kType == 259 ? L <= 12287 : L >= 57343) bank(0);
-      else keep();
-    } else if constexpr (kType == 261) {
-      for (int k = 0; k < 3; ++k) t.x[k] = c[k] < 10922 ? 0 : c[k] < 32767 ? 21845 : c[k] < 54613 ? 43690 : 65535;
-    } else if constexpr (kType == 262) {
-      for (int k = 0; k < 3; ++k) t.x[k] = c[k] < 21845 ? 0 : c[k] < 43690 ? 32767 : 65535;
-    } else if constexpr (kType == 295) {
-      t.kind = TargetKind::Unmixed;
-      const int32_t s = ctx.mixShift;
-      for (int k = 0; k < 3; ++k) t.x[k] = (s >= 0 && s <= 15) ? (c[k] >> s) << s : 0;
-    } else if constexpr (kType == 340) {
-      t.kind = TargetKind::Unmixed;
-      t.x[0] = t.x[1] = t.x[2] = 32767;
-    } else if constexpr (kType == 387 || kType == 388) {
-      const uint32_t lumD = (d[2] + 3 * d[0] + 4 * d[1]) >> 3, lumC = (c[2] + 3 * c[0] + 4 * c[1]) >> 3;
-      if (kType == 387 ? lumD < lumC : lumD > lumC) setTo(t, d);
-      else setTo(t, c);
-    }
-  }
-};
 
 // ---- Compositing ----
 
@@ -330,42 +252,7 @@ using RowPainter = void (*)(DabContext &);
 // The compositing rule of each mix type.
 RowPainter painterFor(int32_t type) {
   if (type <= 33) return type == 32 ? paintColourRows<LowRule<true>> : paintColourRows<LowRule<false>>;
-  switch (type) {
-    case 34: return paintColourRows<HighRule<ChannelTarget<mix::Screen>>>;
-    case 35: return paintColourRows<HighRule<ChannelTarget<mix::Darken>>>;
-    case 36: return paintColourRows<HighRule<ChannelTarget<mix::Lighten>>>;
-    case 37: return paintColourRows<HighRule<ChannelTarget<mix::Difference>>>;
-    case 38: return paintColourRows<HighRule<ChannelTarget<mix::Negation>>>;
-    case 39: return paintColourRows<HighRule<ChannelTarget<mix::Exclusion>>>;
-    case 40: return paintColourRows<HighRule<ChannelTarget<mix::Overlay>>>;
-    case 41: return paintColourRows<HighRule<ChannelTarget<mix::HardLight>>>;
-    case 42: return paintColourRows<HighRule<ChannelTarget<mix::SoftLight>>>;
-    case 43: return paintColourRows<HighRule<ChannelTarget<mix::Dodge>>>;
-    case 44: return paintColourRows<HighRule<ChannelTarget<mix::Burn>>>;
-    case 45: return paintColourRows<HighRule<ChannelTarget<mix::Reflect>>>;
-    case 46: return paintColourRows<HighRule<ChannelTarget<mix::Glow>>>;
-    case 47: return paintColourRows<HighRule<ChannelTarget<mix::Add>>>;
-    case 48: return paintColourRows<HighRule<ChannelTarget<mix::Subtract>>>;
-    case 249: return paintColourRows<HighRule<SpecialTarget<249>>>;
-    case 250: return paintColourRows<HighRule<SpecialTarget<250>>>;
-    case 251: return paintColourRows<HighRule<SpecialTarget<251>>>;
-    case 252: return paintColourRows<HighRule<SpecialTarget<252>>>;
-    case 253: return paintColourRows<HighRule<SpecialTarget<253>>>;
-    case 254: return paintColourRows<HighRule<SpecialTarget<254>>>;
-    case 255: return paintColourRows<HighRule<SpecialTarget<255>>>;
-    case 256: return paintColourRows<HighRule<SpecialTarget<256>>>;
-    case 257: return paintColourRows<HighRule<SpecialTarget<257>>>;
-    case 258: return paintColourRows<HighRule<SpecialTarget<258>>>;
-    case 259: return paintColourRows<HighRule<SpecialTarget<259>>>;
-    case 260: return paintColourRows<HighRule<SpecialTarget<260>>>;
-    case 261: return paintColourRows<HighRule<SpecialTarget<261>>>;
-    case 262: return paintColourRows<HighRule<SpecialTarget<262>>>;
-    case 295: return paintColourRows<HighRule<SpecialTarget<295>>>;
-    case 340: return paintColourRows<HighRule<SpecialTarget<340>>>;
-    case 387: return paintColourRows<HighRule<SpecialTarget<387>>>;
-    case 388: return paintColourRows<HighRule<SpecialTarget<388>>>;
-    default: return paintColourRows<HighRule<PlainTarget>>;
-  }
+  return mix::visitTarget(type, []<class T>() -> RowPainter { return paintColourRows<HighRule<T>>; });
 }
 
 }  // namespace

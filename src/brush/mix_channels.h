@@ -28,7 +28,11 @@ class ScaleDivisor {
 };
 
 // Target X(d, c) of mix type 32 + the blend mode of the same name; d is the
-// destination channel, c the dab channel.
+// destination channel, c the dab channel. Multiply is a target only where
+// the blend buffer mixes; a Multiply dab composites by its own rule.
+struct Multiply {
+  static uint32_t x(uint32_t d, uint32_t c) { return (d * c) >> 16; }
+};
 struct Screen {
   static uint32_t x(uint32_t d, uint32_t c) { return 65535 - (((65535 - d) * (65535 - c)) >> 16); }
 };
@@ -104,6 +108,14 @@ struct Add {
 struct Subtract {
   static uint32_t x(uint32_t d, uint32_t c) { return d + c > 65535 ? d + c - 65535 : 0; }
 };
+
+// The mask grey of a colour: black selects fully, 8-bit white (65280) not
+// at all; a grey above 65280 (a 16-bit colour) selects nothing rather than
+// wrapping.
+inline uint32_t maskGrey(const uint16_t *rgb) {
+  const uint32_t g = (uint32_t(rgb[0]) + rgb[1] + rgb[2]) / 3;
+  return g <= 255 ? 65535 : clamp16(65280 - int64_t(g));
+}
 
 // The target mixed with the plain colour by the mix value m (complement
 // m' = 256 - m): ((m' c) >> 4 + (m X) >> 4) >> 4.

@@ -37,6 +37,7 @@ void allocateBrushBuffers() {
   for (auto &tile : br.grit) tile.allocate(size_t(side * side));
   br.shape.allocate(brushArea());
   br.blend.allocate(brushArea() * 4);
+  br.blend.zero();  // pickups and dabs never see the memory of an earlier owner
 }
 
 void allocateMaskPlane() {

@@ -153,6 +153,24 @@ std::vector<BadCall> badCalls() {
       {"LoadRGBA32LayerCompressed null", [] { return none([] { MUR_LoadRGBA32LayerCompressed(nullptr, 0, 64, 2); }); }, 0},
       {"LoadRGBA32LayerCompressed negative", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, -1, 2); }); }, 0},
       {"LoadRGBA32LayerCompressed garbage", [] { return none([] { MUR_LoadRGBA32LayerCompressed(buf, 0, 64, 2); }); }, 0},
+      // Blend-buffer pickups run only with a blend strength; the size set
+      // above is beyond any maximum brush size.
+      {"SetBlendStrength", [] { return none([] { MUR_SetBlendStrength(128); }); }, 0},
+      {"DoCopyBlendBuffer null", [] { return none([] { MUR_DoCopyBlendBuffer(0, 0, nullptr, 0, 0); }); }, 0},
+      {"CopyBlendBufferLayer 64", [] { return none([] { MUR_CopyBlendBufferLayer(64, 0, 0, 0); }); }, 0},
+      {"CopyBlendBufferLayer empty", [] { return none([] { MUR_CopyBlendBufferLayer(9, 0, 0, 0); }); }, 0},
+      {"CopyBlendBufferTrace no trace", [] { return none([] { MUR_CopyBlendBufferTrace(0, 0, 0); }); }, 0},
+      {"CopyBlendBufferSurface far", [] { return none([] { MUR_CopyBlendBufferSurface(INT32_MIN, INT32_MAX, 999, 1); }); }, 0},
+      {"CopyBlendBufferHistory far", [] { return none([] { MUR_CopyBlendBufferHistory(INT32_MAX, INT32_MIN, -9); }); }, 0},
+      {"DoCopyBlendBufferMask far", [] { return none([] { MUR_DoCopyBlendBufferMask(INT32_MAX, INT32_MAX, INT32_MIN); }); }, 0},
+      {"DoMixBlendBuffer null", [] { return none([] { MUR_DoMixBlendBuffer(0, 0, nullptr, 128); }); }, 0},
+      {"MixBlendBufferLayer -1", [] { return none([] { MUR_MixBlendBufferLayer(-1, 0, 0, 128); }); }, 0},
+      {"MixBlendBufferTrace no trace", [] { return none([] { MUR_MixBlendBufferTrace(0, 0, 128); }); }, 0},
+      {"MixBlendBufferUnderLayer far", [] { return none([] { MUR_MixBlendBufferUnderLayer(INT32_MIN, 0, INT32_MAX); }); }, 0},
+      {"DoColorBlendBuffer huge", [] { return none([] { MUR_DoColorBlendBuffer(INT32_MAX, 0, INT32_MAX, INT32_MIN, 999, 0, INT32_MAX); }); }, 0},
+      {"FillBlendBuffer huge", [] { return none([] { MUR_FillBlendBuffer(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN); }); }, 0},
+      {"FilterBlendBuffer huge level", [] { return none([] { MUR_FilterBlendBuffer(291, INT32_MAX); }); }, 0},
+      {"SetBlendStrength 0", [] { return none([] { MUR_SetBlendStrength(0); }); }, 0},
   };
 }
 

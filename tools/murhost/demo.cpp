@@ -25,7 +25,7 @@ struct LayerPlan {
 int runDemo(const std::string &outDir) {
   // The layered picture fills the top W x H; the strokes get a band of
   // paper below it, where nothing else is drawn.
-  constexpr int W = 640, H = 400, kStrokeBand = 400, DocH = H + kStrokeBand;
+  constexpr int W = 640, H = 400, kStrokeBand = 560, DocH = H + kStrokeBand;
   constexpr int kStrokeSlot = 7, kPaperSlot = 8;
   MUR_CreateImage(nullptr, W, DocH, 128, 0);
   std::printf("document %d x %d created\n", W, DocH);

@@ -1,5 +1,7 @@
 // The demo's strokes: one row per built-in tool, drawn with a pressure that
-// swells and fades, then a row of single dabs, one per tip shape.
+// swells and fades (the blend tools over bars of colour), then a row of
+// single dabs, one per tip shape.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -46,7 +48,23 @@ struct DemoStroke {
   StrokeBrush brush;
   int densityPercent;  // grit only
   bool looped;
+  bool overBars;  // blend tools: bars of colour are painted first for them to work on
 };
+
+// Upright bars of changing colour side by side across the row, merged into
+// the slot, so a smudge or mix stroke over them has paint to pick up.
+void paintBars(int slot, double left, double right, double y, double height) {
+  constexpr int kBars = 12, kSide = 44;
+  const int colours[][3] = {{200, 40, 40}, {240, 200, 40}, {40, 150, 70}, {40, 80, 200}};
+  applyTool(toolNamed("pen"), kSide);
+  const double reach = std::max(0.0, height / 2 - kSide / 2);
+  for (int i = 0; i < kBars; ++i) {
+    const double x = left + (right - left) * (i + 0.5) / kBars;
+    const int *c = colours[i % 4];
+    const StrokeBrush bar{kSide, 100, c[0], c[1], c[2], 0, 0};
+    paintStroke({{x, y - reach, 1.0}, {x, y + reach, 1.0}}, bar, slot);
+  }
+}
 
 // One dab of each tip: the rim softness, the inverted profile and the
 // shape strength are tool set-up arguments 5, 12 and 1.
@@ -96,25 +114,30 @@ void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int hei
   MUR_SetRandomSeed(1554);
 
   const DemoStroke strokes[] = {
-      {"soft", {34, 60, 200, 60, 40}, 100, false},
-      {"pen", {10, 100, 20, 30, 60}, 100, false},
-      {"chalk", {34, 100, 40, 110, 60}, 60, false},
-      {"paper", {36, 90, 120, 60, 140}, 100, false},
-      {"jitter", {30, 100, 220, 150, 40}, 100, false},
-      {"marker", {26, 60, 40, 150, 220}, 100, true},
-      {"glow", {26, 50, 230, 110, 30}, 100, true},
+      {"soft", {34, 60, 200, 60, 40}, 100, false, false},
+      {"pen", {10, 100, 20, 30, 60}, 100, false, false},
+      {"chalk", {34, 100, 40, 110, 60}, 60, false, false},
+      {"paper", {36, 90, 120, 60, 140}, 100, false, false},
+      {"jitter", {30, 100, 220, 150, 40}, 100, false, false},
+      {"marker", {26, 60, 40, 150, 220}, 100, true, false},
+      {"glow", {26, 50, 230, 110, 30}, 100, true, false},
+      {"smudge", {30, 100, 0, 0, 0}, 100, false, true},
+      {"mix", {30, 100, 250, 250, 250}, 100, false, true},
   };
   const double left = 40, right = width - 40, rowGap = (height - 90) / double(std::size(strokes));
   for (size_t i = 0; i < std::size(strokes); ++i) {
     const DemoStroke &s = strokes[i];
     const BuiltInTool &tool = toolNamed(s.tool);
     const double y = top + rowGap * (i + 0.5) + 10;
+    if (s.overBars) paintBars(strokeSlot, left, right, y, rowGap * 0.9);
     applyTool(tool, s.brush.size);
+    StrokeBrush brush = s.brush;
+    brush.pickup = tool.pickup, brush.tint = tool.tint;
     MUR_SetDensity(s.densityPercent * 255 / 100);
     setPaper(paperSlot, tool.paper);
     const size_t dabs = paintStroke(s.looped ? loops(left, right, y, rowGap * 0.4, 9)
                                              : wave(left, right, y, rowGap * 0.25, 1.5),
-                                    s.brush, strokeSlot);
+                                    brush, strokeSlot);
     std::printf("stroke %-7s %4zu dabs, size %d, opacity %d%%: %s\n", tool.name, dabs, s.brush.size,
                 s.brush.opacity, tool.look);
   }

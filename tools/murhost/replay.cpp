@@ -105,7 +105,7 @@ class Replayer {
         return colourBanks(v);
       case Op::StrokeStart:
         if (!coordinates(c, 0, 2)) return false;
-        beginStroke();
+        openStroke();
         pendingStart_ = PenPoint{v[0], v[1], 1.0};
         spacer_ = DabSpacer(brush_.size);
         return true;
@@ -183,6 +183,7 @@ class Replayer {
   void prepareTool() {
     if (!toolReady_) {
       applyTool(*tool_, brush_.size, mixType_);
+      brush_.pickup = tool_->pickup, brush_.tint = tool_->tint;
       setPaper(kPaperSlot, paper_);
       toolReady_ = true;
     }
@@ -196,8 +197,8 @@ class Replayer {
     dabs_.clear();
   }
 
-  void beginStroke() {
-    MUR_CreatePaintLayer(100, "Normal");
+  void openStroke() {
+    beginStroke();
     strokeOpen_ = true;
   }
 
@@ -210,7 +211,7 @@ class Replayer {
   // stroke in progress.
   bool path(const std::vector<PenPoint> &points) {
     const bool own = !strokeOpen_;
-    if (own) beginStroke();
+    if (own) openStroke();
     DabSpacer spacer(brush_.size);
     for (const PenPoint &p : points) spacer.moveTo(p, dabs_);
     paintDabs();
@@ -296,6 +297,9 @@ void printReplayHelp(std::FILE *out) {
                kReplayWidth, kReplayHeight, kReplayMaxBrush);
   int n = 1;
   for (const BuiltInTool &t : builtInTools()) std::fprintf(out, "  %d %-7s %s\n", n++, t.name, t.look);
+  std::fprintf(out,
+               "The blend tools (smudge and mix) pick up what is already merged into layer 2\n"
+               "under each dab; each stroke starts with nothing carried.\n");
 }
 
 }  // namespace murhost

@@ -17,6 +17,12 @@ struct BuiltInTool {
   int colourVary, pixColourVary, pixLumVary;  // per dab, per pixel colour, per pixel luminance
   int mixType;                                // 32 Normal, 33 Multiply, 34 Screen
   bool paper;                                 // the paper texture thins its dabs
+  // Blend-buffer tools carry paint from dab to dab: before each dab the
+  // canvas under it is mixed into the carried paint (its share out of 256;
+  // 0: the tool paints the brush colour) and the paint is tinted toward the
+  // brush colour (share out of 256); the dab paints from the carried paint
+  // and takes up what it passed over (blend strength out of 256).
+  int pickup, tint, blendStrength;
 };
 
 std::span<const BuiltInTool> builtInTools();
