@@ -1,6 +1,7 @@
 // The same bytes for any thread count: renders at every scale and merges in
 // every mode, on a document large enough to be split into bands (with an odd
 // number of rows) and one smaller than a band.
+#include <new>
 #include <random>
 #include <vector>
 
@@ -208,6 +209,28 @@ TEST_F(Threads, ReductionsCombineBandsInRowOrder) {
   }
   EXPECT_EQ(parallel::reduceRows(0, 10, 7, [](int64_t, int64_t) { return 1; }, [](int a, int b) { return a + b; }), 7);
   EXPECT_EQ(parallel::reduceRows(3, 10, 0, [](int64_t f, int64_t l) { return int(l - f); }, [](int a, int b) { return a + b; }), 3);
+}
+
+// A failure thrown in one band reaches the caller (after the others have
+// finished), so the export boundary still sets the operation's text.
+TEST_F(Threads, AFailureInABandReachesTheCaller) {
+  for (int32_t n : kThreadCounts) {
+    MUR_SetThreadCount(n);
+    std::vector<int> rows(1000, 0);
+    bool caught = false;
+    try {
+      parallel::forRows(1000, 1000, [&](int64_t first, int64_t last) {
+        for (int64_t r = first; r < last; ++r) {
+          if (r == 777) throw std::bad_alloc();
+          rows[size_t(r)] = 1;
+        }
+      });
+    } catch (const std::bad_alloc &) {
+      caught = true;
+    }
+    EXPECT_TRUE(caught) << n;
+    EXPECT_EQ(rows[777], 0);
+  }
 }
 
 TEST_F(FreshEngine, ThreadCountSettings) {
