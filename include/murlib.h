@@ -373,6 +373,48 @@ MUR_API int32_t MUR_GetRGBA32LayerCompressed(void *dst, int32_t reserved, int32_
 MUR_API void MUR_LoadRGBA32LayerCompressed(const void *src, int32_t reserved, int32_t length,
                                            int32_t slot);
 
+/* ---- Image files and the staging image --------------------------------- */
+/* Reads fill the staging image (RGBA32, packed rows), chosen by the file's
+ * content; writes choose the format by the extension, with its dot and
+ * without regard to case (".png"). A write goes to a temporary file beside
+ * the target and replaces it only when complete; an unknown extension
+ * leaves the target alone. */
+
+MUR_API int32_t MUR_GetNewRGBAWidth(void);
+MUR_API int32_t MUR_GetNewRGBAHeight(void);
+MUR_API void MUR_DeleteNewRGBA(void);
+/* 1 when any pixel's alpha is below 255. */
+MUR_API int32_t MUR_IsNewRGBA32Transparent(void);
+/* Into the current layer at (0, 0) through the mask. */
+MUR_API void MUR_SetInNewRGBA(void);
+MUR_API void MUR_GetNewRGBA32(void *dst);
+MUR_API void MUR_GetNewRGBA24(void *dst);
+MUR_API void MUR_GetResizedNewRGBA24(void *dst, int32_t width, int32_t height);
+/* 1 when read into a new staging image; the old one stays on any failure. */
+MUR_API int32_t MUR_ReadFromFile(const char *path);
+/* 1 when the file is exactly width x height (copied out packed). */
+MUR_API int32_t MUR_ReadFromFileRGB24(void *dst, int32_t width, int32_t height, const char *path);
+MUR_API int32_t MUR_ReadFromFileRGBA32(void *dst, int32_t width, int32_t height, const char *path);
+/* 72, 96, 150, 200, 300, 450 or 600 (72 when the file cannot be read). */
+MUR_API int32_t MUR_GetDPIFromFile(const char *path);
+/* .bmp .png .jpg .gif .pcx .psd .emf .wmf; 1 when written. */
+MUR_API int32_t MUR_WriteToFileRGB24(const void *rgb24, int32_t width, int32_t height, const char *path,
+                                     const char *extension, int32_t dpi);
+/* .png .tga .tif, with alpha; 1 when written. */
+MUR_API int32_t MUR_WriteToFileRGBA32(const void *rgba32, int32_t width, int32_t height,
+                                      const char *path, const char *extension, int32_t dpi);
+/* The flattened page line by line (.bmp .png .jpg; with alpha .png .tga
+ * .tif); return 0. */
+MUR_API int32_t MUR_SavePageToFileRGB24(const char *path, const char *extension, int32_t dpi);
+MUR_API int32_t MUR_SavePageToFileRGB32(const char *path, const char *extension, int32_t dpi);
+/* A 24-bit BMP whose longer side is size; returns 0. */
+MUR_API int32_t MUR_MakeThumbnail(const char *source, const char *destination, int32_t size);
+/* A JPEG within the box, aspect kept, never enlarged; returns 0. */
+MUR_API int32_t MUR_MakeWebPic(const char *source, const char *destination, int32_t maxWidth,
+                               int32_t maxHeight);
+/* 1 when renamed; 0 on failure or when the new name exists. */
+MUR_API int32_t MUR_RenameFile(const char *oldPath, const char *newPath);
+
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);

@@ -105,6 +105,13 @@ struct WorkBuffers {
   Buffer<uint8_t> source32, dest32, source24, dest24;
 };
 
+// The staging image that file reads, the clipboard and screen capture fill:
+// RGBA32, rows packed, top row first. Independent of the document.
+struct StagingImage {
+  Buffer<uint8_t> pixels;
+  int32_t width = 0, height = 0;  // kept when the pixels are freed
+};
+
 struct EngineState {
   DocumentState doc;
   ViewState view;
@@ -115,6 +122,7 @@ struct EngineState {
   UndoState undo;
   RandomState random;
   WorkBuffers work;
+  StagingImage staging;
   char lastError[512] = {};
   bool displayChanged = false;
 };

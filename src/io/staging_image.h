@@ -1,0 +1,29 @@
+// The staging image: every producer (file reads, the clipboard, screen
+// capture, scanning) replaces it whole; the host copies it out, scales it or
+// places it into the current layer.
+#pragma once
+
+#include <cstdint>
+
+namespace mur {
+
+// Replaces the staging image with one of width x height from rgba32 (packed
+// rows; null: left for the producer to fill). The new pixels are allocated
+// before the old ones go, so a failed allocation keeps the old image and
+// its size ("CreateNewRGBA Excpt", false).
+bool replaceStagingImage(int32_t width, int32_t height, const uint8_t *rgba32);
+// The pixels to fill after replaceStagingImage(w, h, nullptr).
+uint8_t *stagingPixels();
+
+void deleteStagingImage();
+bool stagingIsTransparent();
+// Into the current layer at (0, 0) through the mask.
+void placeStagingImage();
+void copyStagingRGBA32(uint8_t *dst);
+void copyStagingRGB24(uint8_t *dst);
+// Resampled to width x height (area average when smaller both ways, else
+// bilinear) as packed RGB24. Throws std::bad_alloc when the buffer cannot
+// be had.
+void copyStagingResizedRGB24(uint8_t *dst, int32_t width, int32_t height);
+
+}  // namespace mur
