@@ -1,12 +1,36 @@
 #include "outside/image_source.h"
 
+#include <cstring>
+
+#include "outside/codecs/image_codec.h"
+
 namespace mur {
 namespace {
 
-// The image readers and the script renderer come with the image-file and
-// image-script libraries; until they are built, no name loads, and callers
-// take the path they take for a source that cannot be read.
-SourceKind builtInReader(const char *, bool, Rgba32Image &) { return SourceKind::None; }
+constexpr char kScriptHeader[] = "#murlib-image-script 1";
+
+bool startsAsScript(const Buffer<uint8_t> &data) {
+  const size_t n = sizeof kScriptHeader - 1;
+  return data.size() >= n && std::memcmp(data.data(), kScriptHeader, n) == 0 &&
+         (data.size() == n || data[n] == '\n' || data[n] == '\r');
+}
+
+// A script is rendered by the image-script library, which is filled in
+// with the script runtime; until then a script loads but renders nothing
+// (so the file attempt is skipped and the caller takes its fallback).
+// Anything else is read as an image file.
+SourceKind builtInReader(const char *name, bool tryScript, Rgba32Image &out) {
+  Buffer<uint8_t> data;
+  if (!codec::readWholeFile(name, data)) return SourceKind::None;
+  if (startsAsScript(data)) return tryScript ? SourceKind::Script : SourceKind::None;
+  codec::Picture picture;
+  if (!codec::decode(codec::detectFileType(data.data(), data.size()), data.data(), data.size(), picture))
+    return SourceKind::None;
+  out.pixels = std::move(picture.rgba);
+  out.width = picture.width;
+  out.height = picture.height;
+  return SourceKind::File;
+}
 
 // Filled by the script library's effect table; until then the library does
 // not initialise, which leaves the image unchanged.
