@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "convert.h"
 #include "murlib.h"
 #include "pictures.h"
 #include "render.h"
@@ -22,7 +23,7 @@ struct LayerPlan {
 
 }  // namespace
 
-int runDemo(const std::string &outDir) {
+int runDemo(const std::string &outDir, const std::string &picture) {
   // The layered picture fills the top W x H; the strokes get a band of
   // paper below it, where nothing else is drawn.
   constexpr int W = 640, H = 400, kStrokeBand = 560, DocH = H + kStrokeBand;
@@ -56,6 +57,12 @@ int runDemo(const std::string &outDir) {
     std::printf("layer %d %-12s %-10s %3d%% %s: read back %s, content (%d,%d)-(%d,%d)\n", l.slot, l.name, l.mode,
                 l.opacity, l.visible ? "shown " : "hidden", back == pixels ? "identical" : "DIFFERENT", left, top,
                 right, bottom);
+  }
+  if (!picture.empty()) {
+    constexpr int kPictureSlot = 9;
+    if (MUR_CreateLayer(kPictureSlot, W, DocH) != 1) return 1;
+    MUR_SetLayerOptions(kPictureSlot, 1, 0, 100, "Normal");
+    if (!loadPictureIntoLayer(picture, kPictureSlot)) return 1;
   }
   MUR_SetLayer(3);
   std::printf("current layer %d of %d layers; pixel (320, 200) is 0x%08X\n", MUR_GetLayerNum(), MUR_GetLayerCount(),

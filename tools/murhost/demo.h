@@ -6,7 +6,9 @@
 
 namespace murhost {
 
-int runDemo(const std::string &outDir);
+// picture, when given, is loaded into a layer above the layered picture
+// (through the engine's file readers) and painted over.
+int runDemo(const std::string &outDir, const std::string &picture = "");
 
 // The painted part of the demo: strokes with each built-in tool and a row
 // of single dabs of each tip shape, into the layer in strokeSlot of a

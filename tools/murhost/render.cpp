@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "murlib.h"
-#include "png_writer.h"
+#include <cstdio>
 
 namespace murhost {
 
@@ -14,7 +14,10 @@ bool renderToPNG(const std::string &path, int x, int y, int width, int height, i
   MUR_Render(rgb.data(), outW * 3, x, y, width, height);
   // The view comes as blue, green, red.
   for (size_t i = 0; i < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
-  return writePNG(path, rgb.data(), outW, outH);
+  // Written by the engine's own PNG writer.
+  if (MUR_WriteToFileRGB24(rgb.data(), outW, outH, path.c_str(), ".png", 96) == 1) return true;
+  std::fprintf(stderr, "could not write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace murhost
