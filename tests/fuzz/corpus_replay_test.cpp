@@ -1,10 +1,11 @@
-// Every committed seed of the run-length and compressed-layer fuzz targets,
-// through the same entries the fuzzers use, so the suite (and its sanitizer
-// build) replays them without clang.
+// Every committed seed of the run-length, compressed-layer and image-reader
+// fuzz targets, through the same entries the fuzzers use, so the suite (and
+// its sanitizer build) replays them without clang.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "codec_fuzz_entries.h"
 #include "rle_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
@@ -33,6 +34,8 @@ TEST_F(FreshEngine, CompressedLayerCorpusReplays) {
   murfuzz::prepareCompressedLayerDocument();
   replay("rle_compressed_layer", murfuzz::compressedLayerLoad);
 }
+TEST_F(FreshEngine, PngReadCorpusReplays) { replay("png_read", murfuzz::pngRead); }
+TEST_F(FreshEngine, JpegReadCorpusReplays) { replay("jpeg_read", murfuzz::jpegRead); }
 
 }  // namespace
 }  // namespace mur::test
