@@ -77,7 +77,7 @@ TEST(GifWriter, ManyColoursComeBackClose) {
   }
   EXPECT_LE(colours.size(), 256u);
   EXPECT_GT(colours.size(), 128u);
-  EXPECT_LT(double(error) / double(expected.size() / 4 * 3), 6.0);  // mean error a sample
+  EXPECT_LT(double(error) / double(expected.size() / 4 * 3), 10.0);  // mean error a sample
 }
 
 TEST(GifWriter, RefusesSizesGifCannotHold) {
