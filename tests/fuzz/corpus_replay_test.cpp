@@ -1,11 +1,12 @@
-// Every committed seed of the run-length and compressed-layer fuzz targets,
-// through the same entries the fuzzers use, so the suite (and its sanitizer
-// build) replays them without clang.
+// Every committed seed of the run-length, compressed-layer and image-reader
+// fuzz targets, through the same entries the fuzzers use, so the suite (and
+// its sanitizer build) replays them without clang.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "rle_fuzz_entries.h"
+#include "tiff_gif_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
 namespace mur::test {
@@ -33,6 +34,8 @@ TEST_F(FreshEngine, CompressedLayerCorpusReplays) {
   murfuzz::prepareCompressedLayerDocument();
   replay("rle_compressed_layer", murfuzz::compressedLayerLoad);
 }
+TEST_F(FreshEngine, TiffDecodeCorpusReplays) { replay("tiff_decode", murfuzz::tiffDecode); }
+TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifDecode); }
 
 }  // namespace
 }  // namespace mur::test
