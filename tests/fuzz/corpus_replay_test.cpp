@@ -7,6 +7,7 @@
 
 #include "codec_fuzz_entries.h"
 #include "rle_fuzz_entries.h"
+#include "tiff_gif_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
 namespace mur::test {
@@ -36,6 +37,8 @@ TEST_F(FreshEngine, CompressedLayerCorpusReplays) {
 }
 TEST_F(FreshEngine, PngReadCorpusReplays) { replay("png_read", murfuzz::pngRead); }
 TEST_F(FreshEngine, JpegReadCorpusReplays) { replay("jpeg_read", murfuzz::jpegRead); }
+TEST_F(FreshEngine, TiffDecodeCorpusReplays) { replay("tiff_decode", murfuzz::tiffDecode); }
+TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifDecode); }
 
 }  // namespace
 }  // namespace mur::test

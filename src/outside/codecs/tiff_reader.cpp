@@ -153,7 +153,9 @@ void convertRow(const uint8_t *src, uint32_t n, const Layout &L, uint8_t *dst) {
       }
       case Colour::Palette: {
         const uint32_t i = sampleAt(src, s, L.bits);
-        for (int c = 0; c < 3; ++c) dst[c] = L.map8 ? uint8_t(L.map[c][i]) : from16(L.map[c][i]);
+        // The high byte: exact for maps written as v * 257 and for the many
+        // written as v << 8.
+        for (int c = 0; c < 3; ++c) dst[c] = uint8_t(L.map8 ? L.map[c][i] : L.map[c][i] >> 8);
         break;
       }
       case Colour::Rgb:
