@@ -1,10 +1,11 @@
-// Every committed seed of the run-length and compressed-layer fuzz targets,
+// Every committed seed of the run-length, compressed-layer and codec fuzz targets,
 // through the same entries the fuzzers use, so the suite (and its sanitizer
 // build) replays them without clang.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "codec_fuzz_entries.h"
 #include "rle_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
@@ -32,6 +33,19 @@ TEST_F(FreshEngine, MaskRowCorpusReplays) { replay("rle_mask_row", murfuzz::mask
 TEST_F(FreshEngine, CompressedLayerCorpusReplays) {
   murfuzz::prepareCompressedLayerDocument();
   replay("rle_compressed_layer", murfuzz::compressedLayerLoad);
+}
+
+TEST_F(FreshEngine, CodecCorporaReplay) {
+  const struct {
+    const char *target;
+    Entry entry;
+  } readers[] = {{"codec_bmp", murfuzz::bmpRead}, {"codec_dib", murfuzz::dibRead}, {"codec_tga", murfuzz::tgaRead},
+                 {"codec_pcx", murfuzz::pcxRead}, {"codec_psd", murfuzz::psdRead}, {"codec_emf", murfuzz::emfRead},
+                 {"codec_wmf", murfuzz::wmfRead}};
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.target);
+    replay(r.target, r.entry);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The own codecs' fuzz entries, shared by the libFuzzer targets and by the
+// test that replays the committed corpus. Each decodes the input and reads
+// its size, and aborts on a broken invariant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace murfuzz {
+
+int bmpRead(const uint8_t *data, size_t size);
+int dibRead(const uint8_t *data, size_t size);
+int tgaRead(const uint8_t *data, size_t size);
+int pcxRead(const uint8_t *data, size_t size);
+int psdRead(const uint8_t *data, size_t size);
+int emfRead(const uint8_t *data, size_t size);
+int wmfRead(const uint8_t *data, size_t size);
+
+}  // namespace murfuzz
