@@ -1,6 +1,6 @@
-// The image-file reader fuzz entries, shared by the libFuzzer targets and by
-// the test that replays the committed corpus. Each returns 0 and aborts on a
-// broken invariant.
+// The image-file readers' fuzz entries, shared by the libFuzzer targets and
+// by the test that replays the committed corpus. Each decodes a whole file
+// and reads its size, and aborts on a broken invariant.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,14 @@
 
 namespace murfuzz {
 
-// Input: a whole file. Decodes it and reads its size and resolution.
 int pngRead(const uint8_t *data, size_t size);
 int jpegRead(const uint8_t *data, size_t size);
+int bmpRead(const uint8_t *data, size_t size);
+int dibRead(const uint8_t *data, size_t size);
+int tgaRead(const uint8_t *data, size_t size);
+int pcxRead(const uint8_t *data, size_t size);
+int psdRead(const uint8_t *data, size_t size);
+int emfRead(const uint8_t *data, size_t size);
+int wmfRead(const uint8_t *data, size_t size);
 
 }  // namespace murfuzz

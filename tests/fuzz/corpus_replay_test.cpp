@@ -40,5 +40,18 @@ TEST_F(FreshEngine, JpegReadCorpusReplays) { replay("jpeg_read", murfuzz::jpegRe
 TEST_F(FreshEngine, TiffDecodeCorpusReplays) { replay("tiff_decode", murfuzz::tiffDecode); }
 TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifDecode); }
 
+TEST_F(FreshEngine, CodecCorporaReplay) {
+  const struct {
+    const char *target;
+    Entry entry;
+  } readers[] = {{"codec_bmp", murfuzz::bmpRead}, {"codec_dib", murfuzz::dibRead}, {"codec_tga", murfuzz::tgaRead},
+                 {"codec_pcx", murfuzz::pcxRead}, {"codec_psd", murfuzz::psdRead}, {"codec_emf", murfuzz::emfRead},
+                 {"codec_wmf", murfuzz::wmfRead}};
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.target);
+    replay(r.target, r.entry);
+  }
+}
+
 }  // namespace
 }  // namespace mur::test

@@ -1,0 +1,3 @@
+#include "codec_fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) { return murfuzz::wmfRead(data, size); }
