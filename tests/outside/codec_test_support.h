@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "outside/codecs/image_codec.h"
+#include "support/codec_files.h"
 
 namespace mur::test {
-
-using Bytes = std::vector<uint8_t>;
 
 // width x height pixels of `channels` bytes with every channel varying, and
 // alpha (when there is one) covering 0-255.
@@ -70,42 +69,6 @@ inline Bytes encodeToMemory(codec::FileType type, const Bytes &pixels, int32_t w
   return out;
 }
 
-inline bool decodeBytes(codec::FileType type, const Bytes &data, codec::Picture &out) {
-  return codec::decode(type, data.data(), data.size(), out);
-}
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/murlib-codec-XXXXXX";
-    path_ = mkdtemp(pattern) ? pattern : "";
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-  void write(const std::string &name, const Bytes &data) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out.write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
-  }
-  Bytes read(const std::string &name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
- private:
-  std::string path_;
-};
-
-// Debian's python3, which carries PIL (python3-pil).
-inline const char *kPython = "/usr/bin/python3";
-
-inline bool havePil() {
-  static const bool have =
-      std::system((std::string(kPython) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0;
-  return have;
-}
 
 // Runs a python program (given the scratch directory as argv[1]) and
 // returns its standard output; status receives the exit status.

@@ -32,6 +32,14 @@ class ScratchDir {
   ScratchDir(const ScratchDir &) = delete;
   ScratchDir &operator=(const ScratchDir &) = delete;
   std::string file(const std::string &name) const { return (path_ / name).string(); }
+  void write(const std::string &name, const Bytes &data) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
+  }
+  Bytes read(const std::string &name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
 
  private:
   std::filesystem::path path_;

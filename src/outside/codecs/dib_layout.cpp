@@ -227,4 +227,22 @@ void packDibRow(const uint8_t *src, int32_t width, int32_t channels, uint8_t *ds
   while (uint64_t(d - dst) < stride) *d++ = 0;
 }
 
+bool decodeFoundBitmap(FindBitmap find, const uint8_t *data, size_t size, Picture &out) {
+  DibLayout layout;
+  const uint8_t *bits = nullptr;
+  size_t bitsSize = 0;
+  if (!find(data, size, layout, bits, bitsSize) || !decodeDibBits(layout, bits, bitsSize, out)) return false;
+  out.resolution = {};
+  return true;
+}
+
+bool readFoundBitmapInfo(FindBitmap find, const uint8_t *data, size_t size, PictureInfo &out) {
+  DibLayout layout;
+  const uint8_t *bits = nullptr;
+  size_t bitsSize = 0;
+  if (!find(data, size, layout, bits, bitsSize) || !acceptableSize(layout.width, layout.height)) return false;
+  out = {int32_t(layout.width), int32_t(layout.height), {}};
+  return true;
+}
+
 }  // namespace mur::codec

@@ -35,6 +35,13 @@ bool decodeDibBits(const DibLayout &layout, const uint8_t *bits, size_t bitsSize
 // them: the bits start right after the header, masks and palette.
 bool parsePackedDib(const uint8_t *data, size_t size, DibLayout &layout, const uint8_t *&bits, size_t &bitsSize);
 
+// A metafile's reader: find(data, size, ...) locates the first bitmap
+// record's header and bits, which decode as a packed bitmap (no resolution).
+using FindBitmap = bool (*)(const uint8_t *data, size_t size, DibLayout &layout, const uint8_t *&bits,
+                            size_t &bitsSize);
+bool decodeFoundBitmap(FindBitmap find, const uint8_t *data, size_t size, Picture &out);
+bool readFoundBitmapInfo(FindBitmap find, const uint8_t *data, size_t size, PictureInfo &out);
+
 // What our writers write: a 40-byte header for 24 bits, a 108-byte header
 // with bit fields (alpha included) for 32 bits.
 uint32_t dibHeaderSize(int32_t channels);

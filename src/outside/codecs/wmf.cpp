@@ -56,22 +56,10 @@ bool findBitmap(const uint8_t *data, size_t size, DibLayout &layout, const uint8
   return false;
 }
 
-bool decode(const uint8_t *data, size_t size, Picture &out) {
-  DibLayout layout;
-  const uint8_t *bits = nullptr;
-  size_t bitsSize = 0;
-  if (!findBitmap(data, size, layout, bits, bitsSize) || !decodeDibBits(layout, bits, bitsSize, out)) return false;
-  out.resolution = {};
-  return true;
-}
+bool decode(const uint8_t *data, size_t size, Picture &out) { return decodeFoundBitmap(findBitmap, data, size, out); }
 
 bool readInfo(const uint8_t *data, size_t size, PictureInfo &out) {
-  DibLayout layout;
-  const uint8_t *bits = nullptr;
-  size_t bitsSize = 0;
-  if (!findBitmap(data, size, layout, bits, bitsSize) || !acceptableSize(layout.width, layout.height)) return false;
-  out = {int32_t(layout.width), int32_t(layout.height), {}};
-  return true;
+  return readFoundBitmapInfo(findBitmap, data, size, out);
 }
 
 }  // namespace
