@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/codec_files.h"
 #include "support/engine_fixture.h"
 
 namespace mur::test {
@@ -19,18 +20,7 @@ namespace fs = std::filesystem;
 
 class RoundTrip : public FreshEngine {
  protected:
-  void SetUp() override {
-    FreshEngine::SetUp();
-    dir_ = fs::temp_directory_path() / ("murlib-roundtrip-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    FreshEngine::TearDown();
-  }
-  std::string path(const std::string &name) const { return (dir_ / name).string(); }
+  std::string path(const std::string &name) const { return dir_.file(name); }
   static std::vector<uint8_t> picture(int32_t w, int32_t h, int channels) {
     std::vector<uint8_t> p(size_t(w) * h * channels);
     for (int32_t y = 0; y < h; ++y)
@@ -54,7 +44,7 @@ class RoundTrip : public FreshEngine {
   }
 
  private:
-  fs::path dir_;
+  ScratchDir dir_;  // removed with the fixture
 };
 
 std::vector<uint8_t> withAlpha(const std::vector<uint8_t> &rgb) {
