@@ -415,6 +415,44 @@ MUR_API int32_t MUR_MakeWebPic(const char *source, const char *destination, int3
 /* 1 when renamed; 0 on failure or when the new name exists. */
 MUR_API int32_t MUR_RenameFile(const char *oldPath, const char *newPath);
 
+/* ---- Work buffers and geometry ----------------------------------------- */
+/* Four document-sized 8-bit buffers (source and destination RGBA32 and
+ * RGB24) that filters work on; each allocation gives a fresh, zeroed buffer
+ * (the sources filled from the current layer). Geometry works on every
+ * occupied layer from slot 1 up and leaves them at the new size; the host
+ * then re-sizes the document. */
+
+/* Nothing to start or end in our imaging library. */
+MUR_API void MUR_IPLInit(int32_t unused);
+MUR_API void MUR_IPLExit(void);
+MUR_API void MUR_IPLAllocSrcBuffer32(void);
+MUR_API void MUR_IPLUpdateSrcBuffer32(void);
+MUR_API void MUR_IPLSetSrcBuffer32(const void *rgba32);
+MUR_API void MUR_IPLFreeSrcBuffer32(void);
+MUR_API void MUR_IPLAllocDstBuffer32(void);
+MUR_API void MUR_IPLSetDstBuffer32(const void *rgba32);
+MUR_API void MUR_IPLFreeDstBuffer32(void);
+MUR_API void MUR_IPLAllocSrcBuffer24(void);
+MUR_API void MUR_IPLFreeSrcBuffer24(void);
+MUR_API void MUR_IPLAllocDstBuffer24(void);
+MUR_API void MUR_IPLFreeDstBuffer24(void);
+/* Scales the source RGBA32 buffer's alpha by the mask (when enabled). */
+MUR_API void MUR_ApplyMaskToAlpha_IPLSrcRGBA(void);
+MUR_API void MUR_IPLFlipHorizontal(void);
+MUR_API void MUR_IPLFlipVertical(void);
+/* A canvas of width x height (1-10000) anchored "TL" ... "BR". */
+MUR_API void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor);
+/* The rectangle, put in order and clipped to the document. */
+MUR_API void MUR_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom);
+MUR_API void MUR_IPLRotateLeft(void);
+MUR_API void MUR_IPLRotateRight(void);
+/* Moves the source RGBA32 buffer by (dx, dy) into the destination one and
+ * merges it into the current layer: mode 0 leaves the uncovered part
+ * transparent, mode 2 wraps around, any other mode fills it with (r, g, b,
+ * a). */
+MUR_API void MUR_IPLPan(int32_t dx, int32_t dy, int32_t mode, int32_t r, int32_t g, int32_t b, int32_t a,
+                        int32_t applyMaskAndTexture);
+
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/parallel.h"
+
 namespace mur {
 namespace {
 
@@ -101,6 +103,32 @@ void overlayBlockCopy(uint8_t *dst, int32_t dw, int32_t dh, int32_t dstRow, cons
   for (int64_t row = y0; row < y1; ++row)
     std::memcpy(dst + row * dstRow + x0 * bytesPerPixel, src + (row - y) * srcRow + (x0 - x) * bytesPerPixel,
                 size_t((x1 - x0) * bytesPerPixel));
+}
+
+void rotateQuarterRGBA32(const uint8_t *src, int32_t w, int32_t h, uint8_t *dst, bool clockwise) {
+  const size_t W = size_t(w), H = size_t(h);
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (size_t y = size_t(first); y < size_t(last); ++y)
+      for (size_t x = 0; x < W; ++x) {
+        const size_t to = clockwise ? x * H + (H - 1 - y) : (W - 1 - x) * H + y;
+        std::memcpy(dst + to * 4, src + (y * W + x) * 4, 4);
+      }
+  });
+}
+
+void flipRGBA32(const uint8_t *src, int32_t w, int32_t h, uint8_t *dst, bool horizontal) {
+  const size_t W = size_t(w), H = size_t(h);
+  parallel::forRows(h, w, [&](int64_t first, int64_t last) {
+    for (size_t y = size_t(first); y < size_t(last); ++y) {
+      const uint8_t *row = src + y * W * 4;
+      uint8_t *out = dst + (horizontal ? y : H - 1 - y) * W * 4;
+      if (!horizontal) {
+        std::memcpy(out, row, W * 4);
+        continue;
+      }
+      for (size_t x = 0; x < W; ++x) std::memcpy(out + (W - 1 - x) * 4, row + x * 4, 4);
+    }
+  });
 }
 
 }  // namespace mur

@@ -24,4 +24,11 @@ void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t s
 void overlayBlockCopy(uint8_t *dst, int32_t dw, int32_t dh, int32_t dstRow, const uint8_t *src, int32_t sw,
                       int32_t sh, int32_t srcRow, int32_t x, int32_t y, int32_t bytesPerPixel);
 
+// Quarter turns of an RGBA32 image (w x h, packed) into dst (h x w, packed):
+// clockwise, destination (h - 1 - y, x) = source (x, y), or anticlockwise,
+// destination (y, w - 1 - x) = source (x, y).
+void rotateQuarterRGBA32(const uint8_t *src, int32_t w, int32_t h, uint8_t *dst, bool clockwise);
+// Mirror images of a packed RGBA32 image into dst, left to right or top to bottom.
+void flipRGBA32(const uint8_t *src, int32_t w, int32_t h, uint8_t *dst, bool horizontal);
+
 }  // namespace mur
