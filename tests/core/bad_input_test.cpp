@@ -100,8 +100,8 @@ std::vector<BadCall> badCalls() {
          return none([] { MUR_SetTool(1e30f, INT32_MAX, 255, 255, 255, 0, 0, 0, 0, 0, 0, 1, 0, "/no/such", "x", 0); });
        }, 0},
       {"SetSize negative", [] { return none([] { MUR_SetSize(-5); }); }, 0},
-      {"IPLCrop inverted far", [] { return none([] { MUR_IPLCrop(INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX); }); }, 0},
-      {"IPLResizePage null anchor", [] { return none([] { MUR_IPLResizePage(5, 5, nullptr); }); }, 0},
+      {"IPLCrop empty far", [] { return none([] { MUR_IPLCrop(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX); }); }, 0},
+      {"IPLResizePage null anchor", [] { return none([] { MUR_IPLResizePage(0, 48, nullptr); }); }, 0},
       {"IPLResizePage huge", [] { return none([] { MUR_IPLResizePage(INT32_MAX, INT32_MAX, "MC"); }); }, 0},
       {"IPLPan no buffers", [] { return none([] { MUR_IPLPan(INT32_MIN, INT32_MAX, 2, 0, 0, 0, 0, 1); }); }, 0},
       {"IPLSetSrcBuffer32 null", [] { return none([] { MUR_IPLSetSrcBuffer32(nullptr); }); }, 0},
