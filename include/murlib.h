@@ -440,6 +440,11 @@ MUR_API void MUR_IPLFreeDstBuffer24(void);
 MUR_API void MUR_ApplyMaskToAlpha_IPLSrcRGBA(void);
 MUR_API void MUR_IPLFlipHorizontal(void);
 MUR_API void MUR_IPLFlipVertical(void);
+/* Every layer resampled by the named filter: "Area Average", "Nearest
+ * Neighbor", "Bilinear", "Bicubic", or one of "Box", "Triangle", "Hamming",
+ * "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3",
+ * "Mitchell", "Sinc", "Hermite", "Hanning", "Catrom" (exact names). */
+MUR_API void MUR_IPLResize(int32_t width, int32_t height, const char *filterName);
 /* A canvas of width x height (1-10000) anchored "TL" ... "BR". */
 MUR_API void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor);
 /* The rectangle, put in order and clipped to the document. */

@@ -12,6 +12,7 @@
 #include "imaging/mask_texture_weight.h"
 #include "imaging/work_buffers.h"
 #include "outside/imaging_ops.h"
+#include "outside/resample_filters.h"
 
 namespace mur {
 namespace {
@@ -94,6 +95,29 @@ void resizePage(int32_t newWidth, int32_t newHeight, const char *anchor) {
     std::memset(result, slot == 1 ? 0xFF : 0x00, size_t(newWidth) * size_t(newHeight) * 4);
     overlayBlockCopy(result, newWidth, newHeight, newWidth * 4, copy, d.width, d.height, d.width * 4, dx, dy, 4);
     return true;
+  });
+}
+
+void resizeLayers(int32_t newWidth, int32_t newHeight, const char *filterName) {
+  if (!filterName) return;
+  static constexpr std::string_view kNamed[] = {"Box",      "Triangle", "Hamming", "Gaussian", "Bell",
+                                                "B-Spline", "Cubic 1",  "Cubic 2", "Lanczos3", "Mitchell",
+                                                "Sinc",     "Hermite",  "Hanning", "Catrom"};
+  const std::string_view name = filterName;
+  const auto named = std::find(std::begin(kNamed), std::end(kNamed), name);
+  const bool known = named != std::end(kNamed) || name == "Area Average" || name == "Nearest Neighbor" ||
+                     name == "Bilinear" || name == "Bicubic";
+  if (!known) return;
+  const auto &d = engine().doc;
+  forEachLayer(newWidth, newHeight, [&](int32_t, const uint8_t *copy, uint8_t *result) {
+    if (name == "Area Average")
+      return resampleRGBA32(copy, d.width, d.height, d.width * 4, result, newWidth, newHeight, newWidth * 4, true);
+    if (name == "Bilinear")
+      return resampleRGBA32(copy, d.width, d.height, d.width * 4, result, newWidth, newHeight, newWidth * 4, false);
+    if (name == "Nearest Neighbor") return resampleNearest(copy, d.width, d.height, result, newWidth, newHeight);
+    const ResampleFilter f =
+        name == "Bicubic" ? ResampleFilter::Cubic2 : ResampleFilter(int(named - std::begin(kNamed)));
+    return resampleFiltered(copy, d.width, d.height, result, newWidth, newHeight, f);
   });
 }
 

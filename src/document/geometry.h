@@ -18,6 +18,11 @@ void cropLayers(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // extended with opaque white, the other layers with transparent black.
 void resizePage(int32_t newWidth, int32_t newHeight, const char *anchor);
 
+// Every layer resampled to newWidth x newHeight (1-10000) by the filter of
+// that exact name ("Area Average", "Nearest Neighbor", "Bilinear",
+// "Bicubic", "Box" ... "Catrom"); any other name changes nothing.
+void resizeLayers(int32_t newWidth, int32_t newHeight, const char *filterName);
+
 // Moves the source RGBA32 work buffer by (dx, dy) into the destination one
 // and merges that into the current layer. Mode 0 leaves what the move
 // uncovers transparent; mode 2 wraps the picture around; any other mode

@@ -44,6 +44,9 @@ MUR_EXPORT void MUR_ApplyMaskToAlpha_IPLSrcRGBA(void) { applyMaskToSourceAlpha()
 
 MUR_EXPORT void MUR_IPLFlipHorizontal(void) { guard("IPLFlipHorizontal Excpt", [] { flipLayers(true); }); }
 MUR_EXPORT void MUR_IPLFlipVertical(void) { guard("IPLVlipVertical Excpt", [] { flipLayers(false); }); }
+MUR_EXPORT void MUR_IPLResize(int32_t width, int32_t height, const char *filterName) {
+  guard("IPLResize Excpt", [&] { resizeLayers(width, height, filterName); });
+}
 MUR_EXPORT void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor) {
   guard("IPLResizePage Excpt", [&] { resizePage(width, height, anchor); });
 }

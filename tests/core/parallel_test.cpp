@@ -233,6 +233,22 @@ TEST_F(Threads, AFailureInABandReachesTheCaller) {
   }
 }
 
+TEST_F(Threads, ResamplingIsTheSameForAnyThreadCount) {
+  std::vector<uint16_t> expected;
+  for (int32_t n : kThreadCounts) {
+    MUR_SetThreadCount(n);
+    makeDocument(331, 217);
+    MUR_IPLResize(503, 149, "Lanczos3");
+    MUR_NewSize(nullptr, 503, 149, 16, 0);
+    MUR_IPLResize(240, 301, "Bicubic");
+    auto now = layer(3, 240, 301);
+    if (expected.empty())
+      expected = std::move(now);
+    else
+      ASSERT_EQ(now, expected) << "threads " << n;
+  }
+}
+
 TEST_F(FreshEngine, ThreadCountSettings) {
   EXPECT_EQ(MUR_SetThreadCount(-4), 0);
   EXPECT_EQ(MUR_SetThreadCount(3), 3);

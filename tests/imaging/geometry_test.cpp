@@ -112,6 +112,37 @@ TEST_F(Geometry, CanvasAnchors) {
   EXPECT_EQ(size(2), (std::pair<int32_t, int32_t>{15, 10}));
 }
 
+TEST_F(Geometry, ResizeByEveryFilterName) {
+  const char *names[] = {"Area Average", "Nearest Neighbor", "Bilinear", "Bicubic", "Box", "Triangle",
+                         "Hamming", "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3",
+                         "Mitchell", "Sinc", "Hermite", "Hanning", "Catrom"};
+  for (const char *name : names) {
+    for (auto [w, h] : {std::pair{40, 20}, std::pair{7, 3}}) {
+      SetUp();
+      // A flat layer stays flat through every (normalised) filter.
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) set(2, x, y, 90, 150, 30, 200);
+      MUR_IPLResize(w, h, name);
+      ASSERT_EQ(size(2), (std::pair<int32_t, int32_t>{w, h})) << name;
+      ASSERT_EQ(size(1), (std::pair<int32_t, int32_t>{w, h})) << name;
+      EXPECT_EQ(at(2, w / 2, h / 2), (std::vector<int>{90, 150, 30, 200})) << name << " " << w;
+      EXPECT_EQ(at(2, 0, 0), (std::vector<int>{90, 150, 30, 200})) << name << " " << w;
+      EXPECT_EQ(at(1, w - 1, h - 1)[0], 255) << name;
+    }
+  }
+  // Nearest neighbour doubling repeats each pixel; names are exact.
+  SetUp();
+  MUR_IPLResize(kW * 2, kH * 2, "Nearest Neighbor");
+  EXPECT_EQ(at(2, 7, 5), (std::vector<int>{3, 2, 7, 103}));
+  SetUp();
+  for (const char *other : {"bicubic", "Lanczos", "", "Bicubic "}) MUR_IPLResize(30, 30, other);
+  MUR_IPLResize(30, 30, nullptr);
+  EXPECT_EQ(size(2), (std::pair<int32_t, int32_t>{kW, kH}));
+  // A gradient stays within its range and in order under a sharp kernel.
+  MUR_IPLResize(kW * 3, kH, "Lanczos3");
+  EXPECT_LE(at(2, 0, 0)[0], at(2, kW * 3 - 1, 0)[0]);
+}
+
 TEST_F(Geometry, PanMovesTheSourceIntoTheLayer) {
   MUR_IPLAllocSrcBuffer32();
   MUR_IPLAllocDstBuffer32();
