@@ -64,10 +64,10 @@ const Kernel kKernels[] = {
 // The taps of every destination position along one axis: first source
 // index and normalised weights (edges repeat the border pixel).
 struct Taps {
-  std::vector<int32_t> first;
   std::vector<int32_t> count;
+  std::vector<int32_t> index;  // source index of each tap, the border repeated
   std::vector<float> weights;
-  int32_t width = 0;  // weights per position
+  int32_t width = 0;  // taps per position
 };
 
 Taps tapsFor(int32_t srcSize, int32_t dstSize, const Kernel &k) {
@@ -76,8 +76,8 @@ Taps tapsFor(int32_t srcSize, int32_t dstSize, const Kernel &k) {
   const double support = k.support * stretch;
   Taps t;
   t.width = int32_t(std::ceil(support * 2)) + 2;
-  t.first.resize(size_t(dstSize));
   t.count.resize(size_t(dstSize));
+  t.index.assign(size_t(dstSize) * size_t(t.width), 0);
   t.weights.assign(size_t(dstSize) * size_t(t.width), 0.0f);
   for (int32_t i = 0; i < dstSize; ++i) {
     const double centre = (i + 0.5) * scale - 0.5;
@@ -90,9 +90,11 @@ Taps tapsFor(int32_t srcSize, int32_t dstSize, const Kernel &k) {
       w.assign(w.size(), 0.0);
       w[size_t(std::clamp(int32_t(std::lround(centre)) - lo, 0, std::max(n - 1, 0)))] = 1, sum = 1;
     }
-    t.first[size_t(i)] = lo;
     t.count[size_t(i)] = n;
-    for (int32_t j = 0; j < n; ++j) t.weights[size_t(i) * size_t(t.width) + size_t(j)] = float(w[size_t(j)] / sum);
+    for (int32_t j = 0; j < n; ++j) {
+      t.weights[size_t(i) * size_t(t.width) + size_t(j)] = float(w[size_t(j)] / sum);
+      t.index[size_t(i) * size_t(t.width) + size_t(j)] = std::clamp(lo + j, 0, srcSize - 1);
+    }
   }
   return t;
 }
@@ -109,32 +111,38 @@ bool resampleFiltered(const uint8_t *src, int32_t sw, int32_t sh, uint8_t *dst, 
   Buffer<float> rows;  // every source row resampled across: sh x dw x 4
   if (!rows.tryAllocate(size_t(sh) * size_t(dw) * 4)) return false;
   parallel::forRows(sh, dw, [&](int64_t first, int64_t last) {
+    std::vector<float> wide(size_t(sw) * 4);  // the source row as floats, once a row
     for (int64_t y = first; y < last; ++y) {
       const uint8_t *in = src + size_t(y) * size_t(sw) * 4;
+      for (size_t k = 0; k < size_t(sw) * 4; ++k) wide[k] = float(in[k]);
       float *out = rows.data() + size_t(y) * size_t(dw) * 4;
       for (int32_t i = 0; i < dw; ++i) {
         float acc[4] = {0, 0, 0, 0};
         const float *w = across.weights.data() + size_t(i) * size_t(across.width);
+        const int32_t *at = across.index.data() + size_t(i) * size_t(across.width);
         for (int32_t j = 0; j < across.count[size_t(i)]; ++j) {
-          const uint8_t *p = in + size_t(std::clamp(across.first[size_t(i)] + j, 0, sw - 1)) * 4;
-          for (int c = 0; c < 4; ++c) acc[c] += w[j] * float(p[c]);
+          const float *p = wide.data() + size_t(at[j]) * 4;
+          for (int c = 0; c < 4; ++c) acc[c] += w[j] * p[c];
         }
         for (int c = 0; c < 4; ++c) out[size_t(i) * 4 + size_t(c)] = acc[c];
       }
     }
   });
   parallel::forRows(dh, dw, [&](int64_t first, int64_t last) {
+    std::vector<float> line(size_t(dw) * 4);  // one accumulator row a band
     for (int64_t y = first; y < last; ++y) {
+      // Whole rows at a time: each tap adds one weighted source row.
       const float *w = down.weights.data() + size_t(y) * size_t(down.width);
-      uint8_t *out = dst + size_t(y) * size_t(dw) * 4;
-      for (int32_t i = 0; i < dw; ++i) {
-        float acc[4] = {0, 0, 0, 0};
-        for (int32_t j = 0; j < down.count[size_t(y)]; ++j) {
-          const float *p = rows.data() + (size_t(std::clamp(down.first[size_t(y)] + j, 0, sh - 1)) * size_t(dw) + i) * 4;
-          for (int c = 0; c < 4; ++c) acc[c] += w[j] * p[c];
-        }
-        for (int c = 0; c < 4; ++c) out[size_t(i) * 4 + size_t(c)] = toByte(acc[c]);
+      const int32_t *at = down.index.data() + size_t(y) * size_t(down.width);
+      float *acc = line.data();
+      std::fill(acc, acc + size_t(dw) * 4, 0.0f);
+      for (int32_t j = 0; j < down.count[size_t(y)]; ++j) {
+        const float *p = rows.data() + size_t(at[j]) * size_t(dw) * 4;
+        const float wj = w[j];
+        for (size_t k = 0; k < size_t(dw) * 4; ++k) acc[k] += wj * p[k];
       }
+      uint8_t *out = dst + size_t(y) * size_t(dw) * 4;
+      for (size_t k = 0; k < size_t(dw) * 4; ++k) out[k] = toByte(acc[k]);
     }
   });
   return true;
