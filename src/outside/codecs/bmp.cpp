@@ -85,9 +85,7 @@ bool encode(std::FILE *file, const uint8_t *pixels, int32_t width, int32_t heigh
             const WriteOptions &options) {
   auto lines = startLines(file, width, height, options);
   if (!lines) return false;
-  for (int64_t y = height - 1; y >= 0; --y)
-    if (!lines->writeRow(pixels + y * stride)) return false;
-  return lines->finish();
+  return writeAllRows(*lines, pixels, height, stride, true);
 }
 
 }  // namespace

@@ -28,6 +28,17 @@ inline bool acceptableSize(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
+// A whole picture through an opened line writer: every row in the order
+// the format stores it (bottom first for BMP), then finish().
+inline bool writeAllRows(LineWriter &lines, const uint8_t *pixels, int32_t height, ptrdiff_t stride,
+                         bool bottomFirst = false) {
+  for (int32_t k = 0; k < height; ++k) {
+    const int32_t y = bottomFirst ? height - 1 - k : k;
+    if (!lines.writeRow(pixels + ptrdiff_t(y) * stride)) return false;
+  }
+  return lines.finish();
+}
+
 // Allocates out's pixels for width x height; false (and out empty) when the
 // size is not acceptable or memory runs out.
 bool allocatePicture(Picture &out, int64_t width, int64_t height);

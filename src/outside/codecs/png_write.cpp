@@ -88,9 +88,7 @@ bool pngEncode(std::FILE *file, const uint8_t *pixels, int32_t width, int32_t he
                const WriteOptions &options) {
   PngLineWriter lines(height);
   if (!lines.open(file, width, options)) return false;
-  for (int32_t y = 0; y < height; ++y)
-    if (!lines.writeRow(pixels + ptrdiff_t(y) * stride)) return false;
-  return lines.finish();
+  return writeAllRows(lines, pixels, height, stride);
 }
 
 std::unique_ptr<LineWriter> pngOpenLines(std::FILE *file, int32_t width, int32_t height, const WriteOptions &options) {

@@ -85,9 +85,7 @@ bool encodeTiff(std::FILE *file, const uint8_t *pixels, int32_t width, int32_t h
                 const WriteOptions &options) {
   TiffLineWriter writer;
   if (!writer.open(file, width, height, options, 0)) return false;
-  for (int32_t y = 0; y < height; ++y)
-    if (!writer.writeRow(pixels + ptrdiff_t(y) * stride)) return false;
-  return writer.finish();
+  return writeAllRows(writer, pixels, height, stride);
 }
 
 std::unique_ptr<LineWriter> openTiffLines(std::FILE *file, int32_t width, int32_t height,
