@@ -83,8 +83,7 @@ bool drawImageShape(const ShapeSourceCache &source, int32_t n, ShapeGenerator ge
   return true;
 }
 
-}  // namespace
-
+// The round shape of side n into a plane with rows of stride values.
 void drawRoundShape(uint16_t *plane, int32_t stride, int32_t n, ShapeGenerator generator) {
   const ShapeProfile &p = engine().brush.profile;
   const int32_t c = n / 2;
@@ -114,6 +113,8 @@ void drawRoundShape(uint16_t *plane, int32_t stride, int32_t n, ShapeGenerator g
       plane[size_t(x) * stride + y] = value;
     }
 }
+
+}  // namespace
 
 void setBrushShape(const char *name, int32_t effect, ShapeGenerator generator) {
   auto &e = engine();

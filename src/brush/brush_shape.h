@@ -17,7 +17,4 @@ enum class ShapeGenerator {
 // when there is no shape plane.
 void setBrushShape(const char *name, int32_t effect, ShapeGenerator generator);
 
-// The round shape of side n into a plane with rows of stride values.
-void drawRoundShape(uint16_t *plane, int32_t stride, int32_t n, ShapeGenerator generator);
-
 }  // namespace mur

@@ -20,20 +20,18 @@ bool present() { return bool(staging().pixels) && staging().pixels.size() >= sta
 }  // namespace
 
 bool replaceStagingImage(int32_t width, int32_t height, const uint8_t *rgba32) {
-  if (width <= 0 || height <= 0) return false;
+  if (!rgba32 || width <= 0 || height <= 0) return false;
   Buffer<uint8_t> fresh;
   if (!fresh.tryAllocate(size_t(width) * size_t(height) * 4)) {
     setLastError("CreateNewRGBA Excpt");
     return false;
   }
-  if (rgba32) std::memcpy(fresh.data(), rgba32, fresh.size());
+  std::memcpy(fresh.data(), rgba32, fresh.size());
   staging().pixels = std::move(fresh);
   staging().width = width;
   staging().height = height;
   return true;
 }
-
-uint8_t *stagingPixels() { return staging().pixels.data(); }
 
 void deleteStagingImage() { staging().pixels.release(); }
 

@@ -7,13 +7,10 @@
 
 namespace mur {
 
-// Replaces the staging image with one of width x height from rgba32 (packed
-// rows; null: left for the producer to fill). The new pixels are allocated
-// before the old ones go, so a failed allocation keeps the old image and
-// its size ("CreateNewRGBA Excpt", false).
+// Replaces the staging image with the width x height picture rgba32 (packed
+// rows). The new pixels are allocated before the old ones go, so a failed
+// allocation keeps the old image and its size ("CreateNewRGBA Excpt", false).
 bool replaceStagingImage(int32_t width, int32_t height, const uint8_t *rgba32);
-// The pixels to fill after replaceStagingImage(w, h, nullptr).
-uint8_t *stagingPixels();
 
 void deleteStagingImage();
 bool stagingIsTransparent();

@@ -59,7 +59,8 @@ TEST_F(Files, StagingImageLifecycle) {
 
   // A failed allocation keeps the old image and its size.
   alloc_seam::failAllocation(1);
-  EXPECT_FALSE(replaceStagingImage(4000, 4000, nullptr));
+  const auto larger = picture(300, 200, 4);
+  EXPECT_FALSE(replaceStagingImage(300, 200, larger.data()));
   EXPECT_STREQ(MUR_GetLastError(), "CreateNewRGBA Excpt");
   EXPECT_EQ(MUR_GetNewRGBAWidth(), 5);
   std::fill(out.begin(), out.end(), 0);
