@@ -70,20 +70,9 @@ inline Bytes encodeToMemory(codec::FileType type, const Bytes &pixels, int32_t w
 }
 
 
-// Runs a python program (given the scratch directory as argv[1]) and
-// returns its standard output; status receives the exit status.
+// The shared runner, with the status by reference.
 inline std::string runPython(const ScratchDir &dir, const std::string &program, int &status) {
-  dir.write("program.py", Bytes(program.begin(), program.end()));
-  const std::string command = std::string(kPython) + " " + dir.file("program.py") + " " + dir.file("") + " 2>&1";
-  std::string output;
-  status = -1;
-  if (std::FILE *p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-    status = pclose(p);
-  }
-  return output;
+  return runPython(dir, program, &status);
 }
 
 // PIL writes one file per variant into the scratch directory: variants is a
