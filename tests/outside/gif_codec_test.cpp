@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "codec_files.h"
+#include "library_codec_files.h"
 
 namespace mur::test {
 namespace {

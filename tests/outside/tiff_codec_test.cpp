@@ -2,7 +2,7 @@
 // the layouts other programs write, and files that must fail cleanly.
 #include <cstring>
 
-#include "codec_files.h"
+#include "library_codec_files.h"
 
 namespace mur::test {
 namespace {

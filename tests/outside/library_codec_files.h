@@ -1,5 +1,8 @@
-// Files for the codec tests: a temporary directory, writing through our
-// encoders, reading bytes back, and running the independent tools.
+// Files for the TIFF and GIF codec tests: a temporary directory, writing
+// through our encoders, reading bytes back, and running the independent
+// tools. Kept in an inline namespace of its own: the PNG and JPEG tests'
+// helpers (support/codec_files.h) have some of the same names with other
+// bodies, and the two must not be one function to the linker.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "outside/codecs/image_codec.h"
 
 namespace mur::test {
+inline namespace tiff_gif_files {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -122,4 +126,5 @@ inline int maxDifference(const Bytes &a, const Bytes &b) {
   return worst;
 }
 
+}  // namespace tiff_gif_files
 }  // namespace mur::test
