@@ -1,6 +1,7 @@
 // Bicubic resampling of a 3840 x 2160 RGBA32 picture to 1920 x 1080: the
-// engine's resampler against OpenCV's cv::resize (INTER_CUBIC), on one
-// thread and on all.
+// engine's "Bicubic" against OpenCV's cv::resize (INTER_CUBIC) called
+// directly, on one thread and on all; and the named "Cubic 2" kernel, which
+// widens with the reduction (8 x 8 taps here) for reference.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -22,6 +23,16 @@ const std::vector<uint8_t> &source() {
 }
 
 void BM_Resize_Engine(benchmark::State &state) {
+  MUR_SetThreadCount(int32_t(state.range(0)));
+  std::vector<uint8_t> out(size_t(kDstW) * kDstH * 4);
+  for (auto _ : state) {
+    mur::resampleBicubic(source().data(), kSrcW, kSrcH, out.data(), kDstW, kDstH);
+    benchmark::DoNotOptimize(out.data());
+  }
+  MUR_SetThreadCount(0);
+}
+
+void BM_Resize_Cubic2Kernel(benchmark::State &state) {
   MUR_SetThreadCount(int32_t(state.range(0)));
   std::vector<uint8_t> out(size_t(kDstW) * kDstH * 4);
   for (auto _ : state) {
@@ -47,6 +58,7 @@ void BM_Resize_OpenCV(benchmark::State &state) {
 
 // 1: one thread; 0: every core.
 BENCHMARK(BM_Resize_Engine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Resize_Cubic2Kernel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Resize_OpenCV)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench

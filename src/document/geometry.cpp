@@ -115,8 +115,8 @@ void resizeLayers(int32_t newWidth, int32_t newHeight, const char *filterName) {
     if (name == "Bilinear")
       return resampleRGBA32(copy, d.width, d.height, d.width * 4, result, newWidth, newHeight, newWidth * 4, false);
     if (name == "Nearest Neighbor") return resampleNearest(copy, d.width, d.height, result, newWidth, newHeight);
-    const ResampleFilter f =
-        name == "Bicubic" ? ResampleFilter::Cubic2 : ResampleFilter(int(named - std::begin(kNamed)));
+    if (name == "Bicubic") return resampleBicubic(copy, d.width, d.height, result, newWidth, newHeight);
+    const ResampleFilter f = ResampleFilter(int(named - std::begin(kNamed)));
     return resampleFiltered(copy, d.width, d.height, result, newWidth, newHeight, f);
   });
 }

@@ -7,6 +7,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "outside/opencv_threads.h"
+
 namespace mur {
 namespace {
 
@@ -35,6 +37,7 @@ bool blurImage(std::span<const uint8_t> src, int32_t width, int32_t height, int3
     if (amount > 0) {
       const double sigma = blurSigmaForAmount(amount);
       const int side = 2 * int(std::ceil(3.0 * sigma)) + 1;
+      OpenCvThreads threads;
       cv::GaussianBlur(in, out, cv::Size(side, side), sigma, sigma, cv::BORDER_REPLICATE);
     } else {
       out = in.clone();

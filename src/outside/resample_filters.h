@@ -19,6 +19,11 @@ enum class ResampleFilter {
 // to 0-255. False for an empty image or when the work rows cannot be had.
 bool resampleFiltered(const uint8_t *src, int32_t sw, int32_t sh, uint8_t *dst, int32_t dw, int32_t dh,
                       ResampleFilter filter);
+// OpenCV's bicubic interpolation (INTER_CUBIC: Keys' cubic with a = -0.75
+// over 4 x 4 source pixels at any scale, in fixed point), so it does not
+// widen when shrinking as the named kernels do. Integer arithmetic row by
+// row: the same bytes for any thread count.
+bool resampleBicubic(const uint8_t *src, int32_t sw, int32_t sh, uint8_t *dst, int32_t dw, int32_t dh);
 // Each destination pixel takes the source pixel under its centre.
 bool resampleNearest(const uint8_t *src, int32_t sw, int32_t sh, uint8_t *dst, int32_t dw, int32_t dh);
 
