@@ -445,6 +445,12 @@ MUR_API void MUR_IPLFlipVertical(void);
  * "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3",
  * "Mitchell", "Sinc", "Hermite", "Hanning", "Catrom" (exact names). */
 MUR_API void MUR_IPLResize(int32_t width, int32_t height, const char *filterName);
+/* Every layer made width columns wide (1-10000) by removing or doubling
+ * its least visible seams; while the selection mask is enabled it protects
+ * what it covers. Only the width is carved: pass the document's height
+ * (another height keeps the carved rows that fit). The third value is not
+ * used. */
+MUR_API void MUR_IPLSeamCarvingRGBA(int32_t width, int32_t height, int32_t unused);
 /* A canvas of width x height (1-10000) anchored "TL" ... "BR". */
 MUR_API void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor);
 /* The rectangle, put in order and clipped to the document. */

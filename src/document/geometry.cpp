@@ -13,6 +13,8 @@
 #include "imaging/work_buffers.h"
 #include "outside/imaging_ops.h"
 #include "outside/resample_filters.h"
+#include "outside/seam_carve.h"
+#include "mask/mask_plane.h"
 
 namespace mur {
 namespace {
@@ -118,6 +120,30 @@ void resizeLayers(int32_t newWidth, int32_t newHeight, const char *filterName) {
     if (name == "Bicubic") return resampleBicubic(copy, d.width, d.height, result, newWidth, newHeight);
     const ResampleFilter f = ResampleFilter(int(named - std::begin(kNamed)));
     return resampleFiltered(copy, d.width, d.height, result, newWidth, newHeight, f);
+  });
+}
+
+void seamCarveLayers(int32_t newWidth, int32_t newHeight) {
+  const auto &e = engine();
+  const auto &d = e.doc;
+  // Only the width is carved; rows the new height lacks are dropped and rows
+  // it adds keep what a fresh layer of that slot holds.
+  const uint16_t *protect = e.mask.enabled ? maskPlane() : nullptr;
+  const int32_t rows = std::min(newHeight, d.height);
+  Buffer<uint8_t> carved;  // only when the result cannot hold every carved row
+  forEachLayer(newWidth, newHeight, [&](int32_t slot, const uint8_t *copy, uint8_t *result) {
+    const size_t rowBytes = size_t(newWidth) * 4;
+    uint8_t *target = result;
+    if (newHeight < d.height) {
+      if (!carved) carved.allocate(rowBytes * size_t(d.height));
+      target = carved.data();
+    }
+    if (!seamCarveRGBA32(copy, d.width, d.height, d.width * 4, protect, d.width, target, newWidth * 4,
+                         newWidth - d.width, 1000, 1))
+      return false;
+    if (target != result) std::memcpy(result, target, rowBytes * size_t(rows));
+    std::memset(result + rowBytes * size_t(rows), slot == 1 ? 0xFF : 0x00, rowBytes * size_t(newHeight - rows));
+    return true;
   });
 }
 

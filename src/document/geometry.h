@@ -23,6 +23,11 @@ void resizePage(int32_t newWidth, int32_t newHeight, const char *anchor);
 // "Bicubic", "Box" ... "Catrom"); any other name changes nothing.
 void resizeLayers(int32_t newWidth, int32_t newHeight, const char *filterName);
 
+// Every layer carved (or widened) by seams to newWidth, the selection mask
+// protecting what it covers while it is enabled; the layers are re-made at
+// newWidth x newHeight with the carved rows that fit.
+void seamCarveLayers(int32_t newWidth, int32_t newHeight);
+
 // Moves the source RGBA32 work buffer by (dx, dy) into the destination one
 // and merges that into the current layer. Mode 0 leaves what the move
 // uncovers transparent; mode 2 wraps the picture around; any other mode

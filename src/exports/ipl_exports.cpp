@@ -47,6 +47,9 @@ MUR_EXPORT void MUR_IPLFlipVertical(void) { guard("IPLVlipVertical Excpt", [] { 
 MUR_EXPORT void MUR_IPLResize(int32_t width, int32_t height, const char *filterName) {
   guard("IPLResize Excpt", [&] { resizeLayers(width, height, filterName); });
 }
+MUR_EXPORT void MUR_IPLSeamCarvingRGBA(int32_t width, int32_t height, int32_t /*unused*/) {
+  guard("IPLResize Excpt", [&] { seamCarveLayers(width, height); });
+}
 MUR_EXPORT void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor) {
   guard("IPLResizePage Excpt", [&] { resizePage(width, height, anchor); });
 }

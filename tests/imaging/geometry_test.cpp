@@ -143,6 +143,44 @@ TEST_F(Geometry, ResizeByEveryFilterName) {
   EXPECT_LE(at(2, 0, 0)[0], at(2, kW * 3 - 1, 0)[0]);
 }
 
+TEST_F(Geometry, SeamCarvingChangesTheWidthOfEveryLayer) {
+  MUR_IPLSeamCarvingRGBA(15, kH, 0);
+  ASSERT_EQ(size(1), (std::pair<int32_t, int32_t>{15, kH}));
+  ASSERT_EQ(size(2), (std::pair<int32_t, int32_t>{15, kH}));
+  EXPECT_EQ(at(1, 14, kH - 1), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(at(2, 0, 4)[1], 4);  // rows stay rows
+  std::vector<std::vector<int>> carved;
+  for (int32_t y = 0; y < kH; ++y) carved.push_back(at(2, 7, y));
+  // Another height keeps the carved rows that fit; added rows are those of a fresh layer.
+  for (int32_t h : {6, 13}) {
+    SetUp();
+    MUR_IPLSeamCarvingRGBA(15, h, 0);
+    ASSERT_EQ(size(2), (std::pair<int32_t, int32_t>{15, h}));
+    for (int32_t y = 0; y < std::min(h, kH); ++y) EXPECT_EQ(at(2, 7, y), carved[size_t(y)]) << h;
+    if (h > kH) {
+      EXPECT_EQ(at(1, 3, h - 1)[3], 255);
+      EXPECT_EQ(at(2, 3, h - 1)[3], 0);
+    }
+  }
+  SetUp();
+  MUR_IPLSeamCarvingRGBA(0, kH, 0);  // sizes outside 1-10000: nothing
+  MUR_IPLSeamCarvingRGBA(10001, kH, 0);
+  EXPECT_EQ(size(2), (std::pair<int32_t, int32_t>{kW, kH}));
+  MUR_IPLSeamCarvingRGBA(kW + 7, kH, 0);
+  EXPECT_EQ(size(2), (std::pair<int32_t, int32_t>{kW + 7, kH}));
+  EXPECT_EQ(MUR_GetLastError()[0], '\0');
+}
+
+TEST_F(Geometry, TheEnabledMaskProtectsSeams) {
+  // Layer 2 is a ramp in red (every seam the same cost); the mask covers
+  // the left half, so those columns survive the carve.
+  engine().mask.enabled = true;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) engine().mask.plane[size_t(y) * kW + size_t(x)] = x < 10 ? 0 : 0xFFFF;
+  MUR_IPLSeamCarvingRGBA(kW - 5, kH, 0);
+  for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(at(2, x, 2)[0], x);
+}
+
 TEST_F(Geometry, PanMovesTheSourceIntoTheLayer) {
   MUR_IPLAllocSrcBuffer32();
   MUR_IPLAllocDstBuffer32();
