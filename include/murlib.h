@@ -225,6 +225,56 @@ MUR_API void MUR_FillBlendBuffer(int32_t unused1, int32_t unused2, int32_t third
  * become 0, 292 values above it become 65280; other kinds do nothing. */
 MUR_API void MUR_FilterBlendBuffer(int32_t kind, int32_t level);
 
+/* ---- Tablet input ------------------------------------------------------ */
+
+/* A pen packet: status bits (0x10: the eraser end), position in screen
+ * pixels and pressure on the driver's normal-pressure axis. */
+typedef struct MUR_TabletPacket {
+  uint32_t status;
+  int32_t x, y;
+  uint32_t pressure;
+} MUR_TabletPacket;
+
+/* A tablet driver the host provides (extension): the engine has no window
+ * system of its own, so a host that reads its pens (or a test) hands their
+ * packets over through these calls. A null call answers as no tablet. */
+typedef struct MUR_TabletDriver {
+  void *user; /* passed back to every call */
+  /* The normal-pressure axis; 0 when there is no tablet. */
+  int32_t (*pressureAxis)(void *user, int32_t *minimum, int32_t *maximum);
+  /* Opens the pen context for the window with a queue of queueSize packets;
+   * non-zero when open. */
+  int32_t (*open)(void *user, void *window, int32_t queueSize);
+  /* Takes up to max queued packets, oldest first, into out (out NULL:
+   * discards them); the number taken. */
+  int32_t (*packets)(void *user, MUR_TabletPacket *out, int32_t max);
+  void (*close)(void *user);
+  /* The screen position of the window's client-area corner; 0 when unknown. */
+  int32_t (*origin)(void *user, void *window, int32_t *x, int32_t *y);
+} MUR_TabletDriver;
+
+/* Installs the driver (the table is copied; NULL: no tablet, the default).
+ * An open context of the previous driver is closed. */
+MUR_API void MUR_SetTabletDriver(const MUR_TabletDriver *driver);
+/* 1 when a context is open for the window; 0 without a tablet, with a flat
+ * pressure axis or when the driver refuses. */
+MUR_API int32_t MUR_InitTablet(void *window);
+MUR_API int32_t MUR_CloseTablet(void);
+MUR_API int32_t MUR_SetTabletOrigin(void);
+/* Reads up to 256 queued packets; the number read. */
+MUR_API int32_t MUR_ReadTabletPackets(void);
+/* The last pressure becomes 10; discards up to 1000 queued packets. */
+MUR_API int32_t MUR_ResetTabletPressure(void);
+/* Pressure 1-100 of packet index of the last batch; without a packet the
+ * last pressure, which then climbs by 25 towards 100. */
+MUR_API int32_t MUR_ReadTabletPressure(int32_t index);
+/* Pressure 0-100 without correction; 0 outside the batch. */
+MUR_API int32_t MUR_ReadRawTabletPressure(int32_t index);
+MUR_API int32_t MUR_ReadTabletX(int32_t index);
+MUR_API int32_t MUR_ReadTabletY(int32_t index);
+MUR_API int32_t MUR_PacketStatus(int32_t index);
+MUR_API int32_t MUR_IsPacketInvert(int32_t index);
+
 /* ---- Merging ----------------------------------------------------------- */
 
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);

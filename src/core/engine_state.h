@@ -7,6 +7,7 @@
 #include "core/brush_state.h"
 #include "core/layer_slot.h"
 #include "core/random_table.h"
+#include "core/tablet_state.h"
 
 namespace mur {
 
@@ -123,6 +124,7 @@ struct EngineState {
   RandomState random;
   WorkBuffers work;
   StagingImage staging;
+  TabletState tablet;
   char lastError[512] = {};
   bool displayChanged = false;
 };
