@@ -465,6 +465,17 @@ MUR_API int32_t MUR_MakeWebPic(const char *source, const char *destination, int3
 /* 1 when renamed; 0 on failure or when the new name exists. */
 MUR_API int32_t MUR_RenameFile(const char *oldPath, const char *newPath);
 
+/* ---- Drawing: text, shapes, gradients ---------------------------------- */
+
+/* The font of every text call (the engine keeps one record for the process;
+ * all zero: the default font, "Sans" at 16 pixels). */
+typedef struct MUR_FontRecord {
+  char family[64];  /* a fontconfig family name, terminated; empty: "Sans" */
+  int32_t height;   /* pixels; 0: 16 */
+  int32_t weight;   /* 0: normal; 100-900, 700 bold */
+  int32_t italic;   /* non-zero: italic */
+} MUR_FontRecord;
+
 /* ---- Work buffers and geometry ----------------------------------------- */
 /* Four document-sized 8-bit buffers (source and destination RGBA32 and
  * RGB24) that filters work on; each allocation gives a fresh, zeroed buffer

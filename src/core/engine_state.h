@@ -5,6 +5,7 @@
 
 #include "core/alloc.h"
 #include "core/brush_state.h"
+#include "core/font_record.h"
 #include "core/layer_slot.h"
 #include "core/random_table.h"
 #include "core/tablet_state.h"
@@ -125,6 +126,7 @@ struct EngineState {
   WorkBuffers work;
   StagingImage staging;
   TabletState tablet;
+  FontRecord font{};
   char lastError[512] = {};
   bool displayChanged = false;
 };
