@@ -50,8 +50,9 @@ TEST_F(AdjustOps, DisplacementWithoutAUsableScriptLeavesTheLayer) {
   MUR_SetLastError("");
   const std::string notScript = scratch.file("plain.txt");
   std::ofstream(notScript) << "width = 4\n";
+  const std::string directory = scratch.file("");
   for (const char *path : {static_cast<const char *>(nullptr), "", "/no/such/file.isl", notScript.c_str(),
-                           scratch.file("").c_str()}) {
+                           directory.c_str()}) {
     MUR_IPLDisplacementBummp(path, 40.0, 0xFF);
     EXPECT_EQ(layer(), before) << (path ? path : "null");
   }
