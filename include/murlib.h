@@ -529,6 +529,48 @@ MUR_API void MUR_IPLPan(int32_t dx, int32_t dy, int32_t mode, int32_t r, int32_t
 
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);
 
+/* ---- Colour adjustments and pre/post filters --------------------------- */
+/* Buffers are packed (rows of width pixels); sizes of 0 or less and buffers
+ * of more than 2^31 - 1 bytes are left alone. */
+
+/* As MUR_AdjustRGBA32ByMaskAndTexture for a width x height buffer that covers
+ * the document rectangle starting at (x, y); only its part inside the
+ * document is weighed. */
+MUR_API void MUR_AdjustRGBA32RectByMaskAndTexture(void *rgba32, int32_t x, int32_t y, int32_t width,
+                                                  int32_t height);
+/* Un-premultiplies a document-sized RGBA32 buffer (nothing for a flag of 0). */
+MUR_API void MUR_AdjustRGBA32ForAlphaComp(int32_t flag, void *rgba32);
+/* Premultiply before a neighbourhood operation and divide out after it:
+ * partly transparent pixels get trunc(a / 255 * (c + 1)), then
+ * min(255, trunc(c / (a / 255))); alpha 0 and 255 are left alone. */
+MUR_API void MUR_AdjustRGBA32PreFilter(void *rgba32, int32_t width, int32_t height);
+MUR_API void MUR_AdjustRGBA32PostFilter(void *rgba32, int32_t width, int32_t height);
+/* The 16-bit forms, for every pixel of alpha other than 0: trunc(a / 65535 * c),
+ * then min(65535, trunc(c / (a / 65535))). */
+MUR_API void MUR_AdjustRGBA64PreFilter(void *rgba64, int32_t width, int32_t height);
+MUR_API void MUR_AdjustRGBA64PostFilter(void *rgba64, int32_t width, int32_t height);
+/* Hue shift in degrees, the other two in percent (-100 to 100); alpha kept. */
+MUR_API void MUR_ProcessBuffer_HSLAdjust(void *rgba32, int32_t width, int32_t height, int32_t hueShift,
+                                         int32_t saturationShift, int32_t lightnessShift);
+MUR_API void MUR_ProcessBuffer_HSVAdjust(void *rgba32, int32_t width, int32_t height, int32_t hueShift,
+                                         int32_t saturationShift, int32_t valueShift);
+/* Displaces the current layer by the slopes of a texture rendered from the
+ * image script at path, repeated over the document: the source RGBA32 work
+ * buffer (premultiplied by the caller) into the destination one, the fill
+ * colour (red + green * 256 + blue * 65536) where the picture is uncovered,
+ * then un-premultiplied and written through the mask. The layer is left as
+ * it was when the script cannot be loaded or rendered.
+ * Failure text "IPLDisplacementBump Excpt". */
+MUR_API void MUR_IPLDisplacementBummp(const char *path, double strength, int32_t fillColour);
+/* Blurs an RGB24 buffer in place (blur size amount / 5, strength in percent).
+ * Failure text "BlurMoreBuffer Excpt". */
+MUR_API void MUR_BlurMoreBufferRGB24(void *rgb24, int32_t width, int32_t height, int32_t amount,
+                                     int32_t strength);
+/* Sharpens, contrasts ("Hyper Contrast" at amount, first at 1 as well when
+ * the switch's low byte is 1) and saturates the current layer through the
+ * work buffers and the mask. */
+MUR_API void MUR_IPLPhotoPop(int32_t amount, double saturation, int32_t switchValue);
+
 /* ---- View -------------------------------------------------------------- */
 
 /* Writes blue, green, red rows; a negative stride fills a bottom-up bitmap. */

@@ -6,6 +6,9 @@
 
 namespace mur {
 
+// 1/65535 written out, so every 16-bit weight scales by the same double.
+constexpr double kInv65535 = 0.000015259021896696422;
+
 // trunc(x): NaN gives 0, values beyond the 64-bit range saturate.
 inline int64_t truncToInt(double x) {
   if (!(x == x)) return 0;

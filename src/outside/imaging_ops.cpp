@@ -91,7 +91,7 @@ void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t s
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t *p = src + y * srcRow;
     uint8_t *g = dst + y * dstRow;
-    for (int64_t x = 0; x < width; ++x, p += 4) g[x] = uint8_t((77u * p[0] + 150u * p[1] + 29u * p[2]) >> 8);
+    for (int64_t x = 0; x < width; ++x, p += 4) g[x] = uint8_t(greyOf(p[0], p[1], p[2]));
   }
 }
 

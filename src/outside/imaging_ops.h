@@ -15,7 +15,10 @@ namespace mur {
 bool resampleRGBA32(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw,
                     int32_t dh, int32_t dstRow, bool decimate);
 
-// RGBA32 to 8-bit grey: (77 red + 150 green + 29 blue) >> 8, so white stays 255.
+// The grey of a colour: (77 red + 150 green + 29 blue) >> 8, so white stays 255.
+inline uint32_t greyOf(uint32_t r, uint32_t g, uint32_t b) { return (77u * r + 150u * g + 29u * b) >> 8; }
+
+// RGBA32 to 8-bit grey, greyOf each pixel.
 void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
                     int32_t dstRow);
 
