@@ -9,7 +9,7 @@
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"
 #include "outside/bump_map.h"
-#include "outside/channel_swap.h"
+#include "outside/channel_ops.h"
 #include "outside/image_script.h"
 #include "outside/imaging_ops.h"
 
@@ -39,7 +39,7 @@ bool renderTiled(const char *path, uint8_t *texture, int32_t w, int32_t h) {
   Buffer<uint8_t> render;
   render.allocate(size_t(w0) * size_t(h0) * 4);
   if (!isl::executeScript(render.data(), render.bytes())) return false;
-  swapRedBlue(std::span<uint8_t>(render.data(), render.bytes()), w0, h0, size_t(w0) * 4);
+  swapRedBlue(render.data(), w0, h0, 4, w0 * 4);
   for (int32_t y = 0; y < h; y += h0)
     for (int32_t x = 0; x < w; x += w0) overlayBlockCopy(texture, w, h, w * 4, render.data(), w0, h0, w0 * 4, x, y, 4);
   for (size_t i = 3; i < size_t(w) * size_t(h) * 4; i += 4) texture[i] = 255;

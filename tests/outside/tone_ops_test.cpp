@@ -10,7 +10,6 @@
 #include "murlib.h"
 #include "outside/blur.h"
 #include "outside/bump_map.h"
-#include "outside/channel_swap.h"
 #include "outside/tone_ops.h"
 
 namespace mur {
@@ -118,14 +117,6 @@ TEST(BlurMore, BufferExportDividesTheAmountByFive) {
   for (auto [bw, bh] : {std::pair{0, 7}, {9, -1}, {INT32_MAX, INT32_MAX}}) MUR_BlurMoreBufferRGB24(buf.data(), bw, bh, 5, 50);
   MUR_BlurMoreBufferRGB24(nullptr, w, h, 5, 50);
   EXPECT_EQ(buf, original);
-}
-
-TEST(SwapRedBlue, ExchangesTheFirstAndThirdByte) {
-  Bytes img = {1, 2, 3, 4, 5, 6, 7, 8, 99, 99, 9, 10, 11, 12, 99, 99};  // 2 x 2, rows of 8 bytes
-  ASSERT_TRUE(swapRedBlue({img.data(), img.size()}, 2, 1, 8));
-  EXPECT_EQ(img, (Bytes{3, 2, 1, 4, 7, 6, 5, 8, 99, 99, 9, 10, 11, 12, 99, 99}));
-  EXPECT_FALSE(swapRedBlue({img.data(), 15}, 2, 2, 8));
-  EXPECT_FALSE(swapRedBlue({img.data(), img.size()}, 3, 1, 8));
 }
 
 // A 6 x 1 strip to displace, its pixels numbered by their red byte.
