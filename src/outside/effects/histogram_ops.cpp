@@ -221,7 +221,7 @@ bool stretchLightnessHistogram(const ImageView &image, float lowPercent, float h
     const Histograms hist = countLevels(image, 1, [](const uint8_t *p, int32_t *level) {
       double h, s, l;
       RGBToHSL(p[0], p[1], p[2], &h, &s, &l);
-      level[0] = std::clamp(int32_t(l * 255.0), 0, 255);
+      level[0] = std::clamp(int32_t(std::floor(l * 255.0 + 0.5)), 0, 255);
     });
     int a, b;
     if (!stretchEnds(hist.count[0], percent(lowPercent), percent(highPercent), noiseFloor, a, b)) return true;

@@ -35,7 +35,7 @@ bool stretchHistogram(const ImageView &image, float lowPercent, float highPercen
 bool stretchBrightnessHistogram(const ImageView &image, float lowPercent, float highPercent, int32_t noiseFloor,
                                 int32_t options);
 // By lightness in the engine's HSL model: hue and saturation kept, the
-// lightness (as trunc(l x 255) levels) stretched. Needs 3 or 4 channels.
+// lightness (as round(l x 255) levels) stretched. Needs 3 or 4 channels.
 bool stretchLightnessHistogram(const ImageView &image, float lowPercent, float highPercent, int32_t noiseFloor);
 
 // One value per channel (0 for channels not selected or not present).
