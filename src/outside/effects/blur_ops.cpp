@@ -19,13 +19,17 @@ constexpr int32_t kMaxSamples = 256;
 constexpr int32_t kMaxBilateralRadius = 32;
 constexpr double kPi = 3.14159265358979323846;
 
-// (sum + n / 2) / n for sums of at most 256 bytes, by one multiply: exact
-// while sum x (m x n - 2^32) stays below 2^32.
-struct RoundedDivide {
-  uint32_t n;
-  uint64_t m;
-  explicit RoundedDivide(uint32_t count) : n(count), m((uint64_t(1) << 32) / count + 1) {}
-  uint8_t operator()(uint32_t sum) const { return uint8_t((uint64_t(sum + n / 2) * m) >> 32); }
+// (sum + n / 2) / n for every sum of n bytes, looked up.
+class RoundedMeans {
+ public:
+  explicit RoundedMeans(uint32_t n) {
+    table_.allocate(size_t(255) * n + 1);
+    for (uint32_t sum = 0; sum <= 255 * n; ++sum) table_[sum] = uint8_t((sum + n / 2) / n);
+  }
+  uint8_t operator()(uint32_t sum) const { return table_[sum]; }
+
+ private:
+  Buffer<uint8_t> table_;
 };
 
 struct Offset {
@@ -33,10 +37,10 @@ struct Offset {
 };
 
 // Row y of the linear blur: every sample's source row, shifted by dx with
-// the edge columns repeated, summed into acc.
-void sumShiftedRows(const ImageView &src, int32_t y, const Offset *taps, int32_t n, uint32_t *acc) {
+// the edge columns repeated, summed into acc (256 bytes fit 16 bits).
+void sumShiftedRows(const ImageView &src, int32_t y, const Offset *taps, int32_t n, uint16_t *acc) {
   const int32_t w = src.width, c = src.channels;
-  std::fill(acc, acc + size_t(w) * size_t(c), 0u);
+  std::fill(acc, acc + size_t(w) * size_t(c), uint16_t(0));
   for (int32_t k = 0; k < n; ++k) {
     const uint8_t *row = src.row(std::clamp(y + taps[k].dy, 0, src.height - 1));
     const int32_t dx = taps[k].dx;
@@ -58,10 +62,10 @@ void linearBlur(const ImageView &src, cv::Mat &out, double angle, double distanc
     const double t = n == 1 ? 0.0 : (double(k) / (n - 1) - 0.5) * distance;
     taps[k] = {int32_t(std::floor(t * cx + 0.5)), int32_t(std::floor(t * sy + 0.5))};
   }
-  const RoundedDivide divide{uint32_t(n)};
+  const RoundedMeans divide{uint32_t(n)};
   const size_t rowLen = size_t(src.width) * size_t(src.channels);
   parallel::forRows(src.height, int64_t(src.width) * n, [&](int64_t first, int64_t last) {
-    Buffer<uint32_t> acc;
+    Buffer<uint16_t> acc;
     acc.allocate(rowLen);
     for (int64_t y = first; y < last; ++y) {
       sumShiftedRows(src, int32_t(y), taps, n, acc.data());
@@ -86,7 +90,7 @@ void centredBlur(const ImageView &src, cv::Mat &out, MotionMode mode, double dis
   }
   const double cx = (src.width - 1) * 0.5, cy = (src.height - 1) * 0.5;
   const int32_t c = src.channels;
-  const RoundedDivide divide{uint32_t(n)};
+  const RoundedMeans divide{uint32_t(n)};
   parallel::forRows(src.height, int64_t(src.width) * n, [&](int64_t first, int64_t last) {
     for (int64_t y = first; y < last; ++y) {
       uint8_t *o = out.ptr<uint8_t>(int(y));
