@@ -22,15 +22,29 @@ struct Kernel {
   double sigma = 0.0;
 };
 
+bool overlaps(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+  return a.data() < b.data() + b.size() && b.data() < a.data() + a.size();
+}
+
+// direct: a blur of every channel into a separate destination may write it
+// as it goes (no block of its own), at the price of a destination partly
+// written should the blur fail inside.
 bool blurWithKernel(std::span<const uint8_t> src, int32_t width, int32_t height, int32_t bytesPerPixel,
                     size_t srcRowBytes, std::span<uint8_t> dst, size_t dstRowBytes, Kernel kernel,
-                    uint32_t channelMask) noexcept {
+                    uint32_t channelMask, bool direct = false) noexcept {
   if (!src.data() || !dst.data() || width <= 0 || height <= 0 || bytesPerPixel < 1 || bytesPerPixel > 4)
     return false;
   const size_t usedRowBytes = size_t(width) * size_t(bytesPerPixel);
   if (!fits(src, height, srcRowBytes, usedRowBytes) || !fits(dst, height, dstRowBytes, usedRowBytes)) return false;
   try {
     const cv::Mat in(height, width, CV_8UC(bytesPerPixel), const_cast<uint8_t *>(src.data()), srcRowBytes);
+    const uint32_t allChannels = (1u << bytesPerPixel) - 1;
+    if (direct && kernel.reach > 0 && (channelMask & allChannels) == allChannels && !overlaps(src, dst)) {
+      cv::Mat out(height, width, CV_8UC(bytesPerPixel), dst.data(), dstRowBytes);
+      const int side = 2 * kernel.reach + 1;
+      cv::GaussianBlur(in, out, cv::Size(side, side), kernel.sigma, kernel.sigma, cv::BORDER_REPLICATE);
+      return out.data == dst.data();
+    }
     // Blurred into a block of its own, so a failure leaves the destination
     // alone and the source may be the destination.
     cv::Mat out;
@@ -40,7 +54,6 @@ bool blurWithKernel(std::span<const uint8_t> src, int32_t width, int32_t height,
     } else {
       out = in.clone();
     }
-    const uint32_t allChannels = (1u << bytesPerPixel) - 1;
     for (int32_t y = 0; y < height; ++y) {
       const uint8_t *blurred = out.ptr<uint8_t>(y);
       const uint8_t *original = src.data() + size_t(y) * srcRowBytes;
@@ -84,7 +97,7 @@ bool gaussianBlurImage(std::span<const uint8_t> src, int32_t width, int32_t heig
     k.reach = int(std::ceil(reach));
     k.sigma = reach / 3.0;
   }
-  return blurWithKernel(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, k, channelMask);
+  return blurWithKernel(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, k, channelMask, true);
 }
 
 }  // namespace mur

@@ -62,7 +62,8 @@ void runSweeps(FilterContext &f, bool local, Fn &&fn) {
 
 // Blends every channel of the next pixel towards the current one:
 // trunc(keep x next + (1 - keep) x current).
-void blendNext(FilterImage &img, const Step &s, const Pixel &cur, const Pixel &next, double keep) {
+[[gnu::always_inline]] inline void blendNext(FilterImage &img, const Step &s, const Pixel &cur, const Pixel &next,
+                                             double keep) {
   int64_t v[4];
   for (int i = 0; i < 4; ++i) v[i] = truncToInt(keep * next.c[i] + (1.0 - keep) * cur.c[i]);
   img.put(s.nx, s.ny, v);
