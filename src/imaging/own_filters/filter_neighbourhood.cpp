@@ -99,7 +99,7 @@ void lineArtCleaner(FilterContext &f) {
     const int32_t w = std::min(layer->width, f.width), h = std::min(layer->height, f.height);
     loadRGBA32(*layer, f.destination, f.stride, 0, 0, w, h, true);
   }
-  if (f.source != f.destination)
+  if (f.source && f.destination && f.source != f.destination)
     std::memcpy(f.source, f.destination, size_t(f.width) * size_t(f.height) * 4);
   FilterImage img(f);
   const double dark = 255.0 * f.level1, margin = 255.0 * f.level2;
