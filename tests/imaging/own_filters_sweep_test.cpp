@@ -101,16 +101,12 @@ Image noise(int32_t w, int32_t h, uint32_t seed) {
   return img;
 }
 
-// The filters that run on several threads give the bytes of one thread.
-TEST(OwnFilterThreads, SameBytesForAnyThreadCount) {
+void expectSameBytesForAnyThreadCount(std::initializer_list<const char *> names) {
   const Image src = noise(397, 283, 5);
   FilterArgs a;
   const int32_t l[6] = {300, 700, 400, 600, 250, 800};
   for (int i = 0; i < 6; ++i) a.level[i] = l[i];
   a.sw[1] = 1, a.sw[2] = 1, a.sw[3] = 1;
-  const char *names[] = {"Value Blur",   "Noise Reduction", "Noise Reduction RGB", "Adaptive Blur", "Detail Blur",
-                         "Bas Relief",   "Fader",           "Reflection",          "Vignette",      "Clamp",
-                         "Hyper Contrast", "Adjust Lab",    "Anti Alias",          "Borderize"};
   for (const char *name : names) {
     parallel::setThreadCount(1);
     const Image one = filtered(src, name, a);
@@ -121,6 +117,17 @@ TEST(OwnFilterThreads, SameBytesForAnyThreadCount) {
     EXPECT_NE(one.px, src.px) << name;
   }
 }
+
+// The filters that run on several threads give the bytes of one thread.
+TEST(OwnFilterThreads, SameBytesForAnyThreadCount) {
+  expectSameBytesForAnyThreadCount({"Value Blur", "Noise Reduction", "Noise Reduction RGB", "Adaptive Blur",
+                                    "Detail Blur", "Bas Relief", "Fader", "Reflection", "Clamp", "Hyper Contrast",
+                                    "Adjust Lab", "Anti Alias", "Borderize"});
+}
+
+// "Vignette" blurs on OpenCV, whose oneTBB pool ThreadSanitizer cannot
+// follow, so it stays out of the suite the sanitizer runs.
+TEST(OwnFilterThreadCount, VignetteSameBytesForAnyThreadCount) { expectSameBytesForAnyThreadCount({"Vignette"}); }
 
 }  // namespace
 }  // namespace mur::test
