@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/fault.h"
 #include "core/numeric.h"
+#include "imaging/own_filters.h"
 #include "outside/image_source.h"
 #include "outside/imaging_ops.h"
 
@@ -43,10 +44,13 @@ const ShapeSourceCache *shapeSource(const char *name, int32_t effect, ShapeGener
   return &cache;
 }
 
-// Softening of image shapes by the own filter "Value Blur" at level2 =
-// (100 - amount) / 100; it plugs in here when the own filter library exists,
-// and until then the copy goes on unblurred.
-void blurShapeSource(uint8_t *, int32_t, int32_t, int32_t) {}
+// Softening of image shapes: the own filter "Value Blur" in place on the
+// copy, spreading the lighter of each pair by level2 = (100 - amount) / 100.
+// In place, the filter reads only the copy, so it serves as both buffers.
+void blurShapeSource(uint8_t *copy, int32_t w, int32_t h, int32_t amount) {
+  ApplyNamedFilterToBuffers(copy, copy, w, h, "Value Blur", 1, 0, (100 - amount) * 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0);
+}
 
 // Coverage from a grey byte: (grey * 256) * strength, truncated, in 16 bits.
 // Both factors are exact in double, so is the product.

@@ -1,9 +1,11 @@
 #include "imaging/own_filter_entry.h"
 
+#include "imaging/own_filters.h"
+
 namespace mur {
 
-// The own filter library is not built in yet: no filter runs, and the callers
-// skip what would depend on one.
-bool runOwnFilterOnWorkBuffers(const char *, int32_t) { return false; }
+bool runOwnFilterOnWorkBuffers(const char *name, int32_t level1) {
+  return ApplyNamedFilterToWorkBuffers(name, 0, level1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) != 0;
+}
 
 }  // namespace mur

@@ -23,4 +23,16 @@ bool blurImage(std::span<const uint8_t> src, int32_t width, int32_t height, int3
                size_t srcRowBytes, std::span<uint8_t> dst, size_t dstRowBytes, int32_t amount,
                uint32_t channelMask) noexcept;
 
+// The Gaussian blur by radius: the kernel reaches ceil(radius) pixels to each
+// side and sigma = radius / 3, so the weight at the kernel's end is about 1 %
+// of the centre's. Radii beyond the larger side of the image act as that
+// side (the kernel stays bounded); a radius of 0 or less, or NaN, copies the
+// image. Otherwise as blurImage, except that a blur of every channel into a
+// separate destination writes it directly, so a failure inside the blur
+// (memory) may leave it partly written: callers blur into scratch planes.
+double blurSigmaForRadius(float radius) noexcept;
+bool gaussianBlurImage(std::span<const uint8_t> src, int32_t width, int32_t height, int32_t bytesPerPixel,
+                       size_t srcRowBytes, std::span<uint8_t> dst, size_t dstRowBytes, float radius,
+                       uint32_t channelMask) noexcept;
+
 }  // namespace mur

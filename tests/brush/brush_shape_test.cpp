@@ -213,6 +213,27 @@ TEST_F(Shape, UnusableSourcesGiveTheRoundShape) {
   EXPECT_STREQ(MUR_GetLastError(), "");
 }
 
+// The shape blur runs "Value Blur" on a copy of the source before the
+// resize: with level1 0 only darkness spreads, so white next to the black
+// half darkens while black stays black.
+TEST_F(Shape, ShapeBlurSoftensImageShapes) {
+  MUR_SetSize(8);
+  provide(8, 8, [](int32_t x, int32_t) { return x < 4; });
+  MUR_SetBrushShape("edge.png", 0);
+  EXPECT_EQ(at(3, 4), 65280);
+  EXPECT_EQ(at(4, 4), 0);
+  MUR_SetShapeBlur(50);
+  MUR_SetBrushShape("edge.png", 0);
+  EXPECT_GT(at(3, 4), 0);
+  EXPECT_LT(at(3, 4), 65280);
+  EXPECT_EQ(at(4, 4), 0);
+  EXPECT_EQ(at(7, 7), 0);
+  // Without the blur again the cached source is unchanged.
+  MUR_SetShapeBlur(0);
+  MUR_SetBrushShape("edge.png", 0);
+  EXPECT_EQ(at(3, 4), 65280);
+}
+
 TEST_F(Shape, LongNamesAreNotCached) {
   provide(8, 8, [](int32_t, int32_t) { return true; });
   MUR_SetSize(8);

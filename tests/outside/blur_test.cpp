@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -128,6 +130,50 @@ TEST(Blur, SizesThatDoNotFitFailAndLeaveTheDestinationAlone) {
   Bytes dst(64);
   EXPECT_FALSE(blurImage({}, 8, 8, 1, 8, dst, 8, 100, 1));
   EXPECT_TRUE(blurImage(src, 8, 8, 1, 8, dst, 8, 100, 1));
+}
+
+}  // namespace
+}  // namespace mur::test
+
+namespace mur::test {
+namespace {
+
+// The radius form: sigma = radius / 3 and a kernel reaching ceil(radius)
+// pixels, so a line spreads no further, and OpenCV's blur with that kernel
+// gives the same bytes.
+TEST(GaussianBlurByRadius, ALineSpreadsNoFurtherThanTheRadius) {
+  EXPECT_EQ(blurSigmaForRadius(3.0f), 1.0);
+  EXPECT_EQ(blurSigmaForRadius(0.0f), 0.0);
+  EXPECT_EQ(blurSigmaForRadius(-2.0f), 0.0);
+  const int32_t w = 21, h = 3;
+  std::vector<uint8_t> line(size_t(w) * h, 0), out(line.size(), 77);
+  for (int32_t y = 0; y < h; ++y) line[size_t(y) * w + 10] = 255;
+  for (float radius : {1.0f, 2.5f, 4.0f}) {
+    ASSERT_TRUE(gaussianBlurImage(line, w, h, 1, w, out, w, radius, 15));
+    const int reach = int(std::ceil(radius));
+    EXPECT_GT(out[10 + 1], 0) << radius;
+    EXPECT_EQ(out[10 + reach + 1], 0) << radius;
+    EXPECT_EQ(out[10 - reach - 1], 0) << radius;
+    cv::Mat peer;
+    cv::GaussianBlur(cv::Mat(h, w, CV_8UC1, line.data()), peer, cv::Size(2 * reach + 1, 2 * reach + 1),
+                     radius / 3.0, radius / 3.0, cv::BORDER_REPLICATE);
+    EXPECT_EQ(std::vector<uint8_t>(peer.data, peer.data + line.size()), out) << radius;
+  }
+  // 0, negative and NaN copy; a tiny radius keeps the line.
+  for (float radius : {0.0f, -1.0f, std::nanf(""), 0.1f}) {
+    ASSERT_TRUE(gaussianBlurImage(line, w, h, 1, w, out, w, radius, 15));
+    EXPECT_EQ(out, line) << radius;
+  }
+}
+
+// Radii beyond the image act as its larger side, which a flat image shows
+// as no change at all, and which ends in a bounded kernel.
+TEST(GaussianBlurByRadius, HugeRadiiStayBounded) {
+  std::vector<uint8_t> flat(6 * 4 * 4, 90), out(flat.size(), 0);
+  ASSERT_TRUE(gaussianBlurImage(flat, 6, 4, 4, 24, out, 24, 1e30f, 15));
+  EXPECT_EQ(out, flat);
+  std::vector<uint8_t> small(3, 0);
+  EXPECT_FALSE(gaussianBlurImage(flat, 6, 4, 4, 24, small, 24, 2.0f, 15));
 }
 
 }  // namespace
