@@ -476,6 +476,38 @@ typedef struct MUR_FontRecord {
   int32_t italic;   /* non-zero: italic */
 } MUR_FontRecord;
 
+/* A font chooser the host provides (extension) in place of a font dialog:
+ * it edits *record (flags: 0x41 when the record holds the current choice,
+ * 0x01 after an error, when it is cleared) and returns non-zero when a font
+ * was chosen; otherwise it sets *error to 0 (cancelled) or a dialog error
+ * code. */
+typedef int32_t (*MUR_FontChooser)(void *user, MUR_FontRecord *record, int32_t flags, int32_t *error);
+MUR_API void MUR_SetFontChooser(MUR_FontChooser chooser, void *user);
+/* Sets the font record directly (extension); NULL clears it to the default. */
+MUR_API void MUR_SetFontRecord(const MUR_FontRecord *record);
+MUR_API void MUR_GetFontRecord(MUR_FontRecord *record);
+/* Runs the chooser; 0 without one or when cancelled. */
+MUR_API int32_t MUR_ChooseFont(void);
+/* Draws UTF-8 text at (x, y) in the chosen font into the current layer
+ * through the source RGBA32 work buffer (nothing without it); smooth (low
+ * byte) antialiases. The four values after y are not used. */
+MUR_API void MUR_IPLText(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, int32_t unused1,
+                         int32_t unused2, int32_t unused3, int32_t unused4, const char *text, int32_t smooth);
+/* A filled rectangle or ellipse in (red, green, blue) merged at opacity
+ * percent into the current layer, within the mask. The rectangle's end
+ * column is not drawn; the ellipse's radii are at least 2. */
+MUR_API void MUR_IPLRectangle(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t y0, int32_t x1,
+                              int32_t y1, int32_t opacity);
+MUR_API void MUR_IPLEllipse(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t y0, int32_t x1,
+                            int32_t y1, int32_t opacity);
+/* A gradient over the document from (x0, y0) to (x1, y1) through `count`
+ * stops (0 and 1: colour 1 from transparent to opaque or back; 2-4: the
+ * stops, opaque, the last at 99 per cent), "Linear" or radial for any other
+ * kind, merged into the current layer within the mask. */
+MUR_API void MUR_IPLGradient(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2, int32_t b2, int32_t r3,
+                             int32_t g3, int32_t b3, int32_t r4, int32_t g4, int32_t b4, int32_t count, int32_t x0,
+                             int32_t y0, int32_t x1, int32_t y1, const char *kind);
+
 /* ---- Work buffers and geometry ----------------------------------------- */
 /* Four document-sized 8-bit buffers (source and destination RGBA32 and
  * RGB24) that filters work on; each allocation gives a fresh, zeroed buffer

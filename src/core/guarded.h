@@ -18,6 +18,16 @@ void guard(const char *failureText, F &&body) noexcept {
   }
 }
 
+// As guard, for operations that have no failure text: the failure stops
+// the operation and leaves the last error as it was.
+template <class F>
+void guardWithoutText(F &&body) noexcept {
+  try {
+    std::forward<F>(body)();
+  } catch (...) {
+  }
+}
+
 // As guard, for operations with a result: onFailure is returned after a failure.
 template <class R, class F>
 R guardResult(const char *failureText, R onFailure, F &&body) noexcept {
