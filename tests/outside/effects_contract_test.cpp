@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/alloc.h"
 #include "effects_test_support.h"
 #include "outside/effects/artistic_ops.h"
 #include "outside/effects/edge_ops.h"
@@ -84,6 +85,12 @@ TEST(EffectContract, ImageToImageEffectsRepeatExactlyForAnyThreadCountAndRefuseB
     Bytes inPlace = src;
     ASSERT_TRUE(e.run(viewOf(inPlace, kW, kH, e.channels), viewOf(inPlace, kW, kH, e.channels))) << e.name;
     EXPECT_EQ(inPlace, first) << e.name << " in place";
+    // Out of memory: refused with the image as it was, or done in full.
+    Bytes starved = src;
+    alloc_seam::failAllocation(1);
+    const bool ran = e.run(viewOf(starved, kW, kH, e.channels), viewOf(starved, kW, kH, e.channels));
+    alloc_seam::failAllocation(0);
+    EXPECT_EQ(starved, ran ? first : src) << e.name << " out of memory";
 
     Bytes tinySrc(size_t(e.channels), 90), tinyDst(size_t(e.channels), 0);
     EXPECT_TRUE(e.run(viewOf(tinySrc, 1, 1, e.channels), viewOf(tinyDst, 1, 1, e.channels))) << e.name << " 1x1";
@@ -117,6 +124,11 @@ TEST(EffectContract, InPlaceEffectsRepeatExactlyForAnyThreadCountAndRefuseBadVie
     EXPECT_EQ(first, again) << e.name;
     EXPECT_EQ(first, single) << e.name;
     EXPECT_NE(first, src) << e.name << " did nothing";
+    Bytes starved = src;
+    alloc_seam::failAllocation(1);
+    const bool ran = e.run(viewOf(starved, kW, kH, e.channels));
+    alloc_seam::failAllocation(0);
+    EXPECT_EQ(starved, ran ? first : src) << e.name << " out of memory";
 
     Bytes tiny(size_t(e.channels), 90);
     EXPECT_TRUE(e.run(viewOf(tiny, 1, 1, e.channels))) << e.name << " 1x1";
