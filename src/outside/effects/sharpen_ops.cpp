@@ -17,16 +17,30 @@ namespace {
 
 cv::Mat matOf(const ImageView &v) { return cv::Mat(v.height, v.width, CV_8UC(v.channels), v.data, v.rowBytes); }
 
-// dst = f(src, filtered) in the masked channels, src in the others.
-template <class F>
-void combine(const ImageView &src, const cv::Mat &filtered, const ImageView &dst, uint32_t mask, F &&f) {
+// d = s + delta(s - b), clipped: a plain loop the vectoriser takes.
+template <class Delta>
+void combineRow(const uint8_t *__restrict s, const uint8_t *__restrict b, uint8_t *__restrict d, size_t n,
+                Delta delta) {
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t v = s[i] + delta(int32_t(s[i]) - int32_t(b[i]));
+    d[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+}
+
+// dst = src + delta(src - filtered) in the masked channels, src in the others.
+template <class Delta>
+void combine(const ImageView &src, const cv::Mat &filtered, const ImageView &dst, uint32_t mask, Delta delta) {
   const int32_t channels = src.channels;
+  const uint32_t used = mask & ((1u << channels) - 1);
   const size_t n = size_t(src.width) * size_t(channels);
   parallel::forRows(src.height, src.width, [&](int64_t first, int64_t last) {
     for (int64_t y = first; y < last; ++y) {
-      const uint8_t *s = src.row(int32_t(y)), *b = filtered.ptr<uint8_t>(int(y));
+      const uint8_t *s = src.row(int32_t(y));
       uint8_t *d = dst.row(int32_t(y));
-      for (size_t i = 0; i < n; ++i) d[i] = (mask >> (i % size_t(channels))) & 1 ? f(s[i], b[i]) : s[i];
+      combineRow(s, filtered.ptr<uint8_t>(int(y)), d, n, delta);
+      if (used != (1u << channels) - 1)
+        for (size_t i = 0; i < n; ++i)
+          if (!((used >> (i % size_t(channels))) & 1)) d[i] = s[i];
     }
   });
 }
@@ -36,8 +50,6 @@ void copyImage(const ImageView &src, const ImageView &dst) {
   for (int32_t y = 0; y < src.height; ++y) std::memcpy(dst.row(y), src.row(y), size_t(src.width) * size_t(src.channels));
 }
 
-// The rounded quotient q / 100, halves away from zero.
-int32_t roundedPercent(int32_t q) { return q >= 0 ? (q + 50) / 100 : -((50 - q) / 100); }
 
 }  // namespace
 
@@ -60,9 +72,7 @@ bool boxSharpenImage(const ImageView &src, const ImageView &dst, int32_t radius,
       OpenCvThreads threads;
       cv::blur(matOf(in), mean, cv::Size(2 * r + 1, 2 * r + 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
     }
-    combine(in, mean, dst, channelMask, [gain](int32_t s, int32_t m) {
-      return uint8_t(std::clamp(s + (((s - m) * gain + 128) >> 8), 0, 255));
-    });
+    combine(in, mean, dst, channelMask, [gain](int32_t d) { return (d * gain + 128) >> 8; });
     return true;
   } catch (const std::exception &) {
     return false;
@@ -91,10 +101,12 @@ bool unsharpMaskImage(const ImageView &src, const ImageView &dst, int32_t amount
       cv::GaussianBlur(matOf(in), blurred, cv::Size(2 * reach + 1, 2 * reach + 1), sigma, sigma,
                        cv::BORDER_REPLICATE);
     }
-    combine(in, blurred, dst, channelMask, [gain, limit](int32_t s, int32_t b) {
-      const int32_t d = s - b;
-      if (!(float(d < 0 ? -d : d) > limit)) return uint8_t(s);
-      return uint8_t(std::clamp(s + roundedPercent(d * gain), 0, 255));
+    // |d| > limit for a whole d is |d| > floor(limit); d x gain / 100 in
+    // 1/65536ths, rounded.
+    const int32_t below = int32_t(limit), scale = int32_t(std::lround(gain * 655.36));
+    combine(in, blurred, dst, channelMask, [below, scale](int32_t d) {
+      const int32_t size = d < 0 ? -d : d;
+      return size > below ? (d * scale + 32768) >> 16 : 0;
     });
     return true;
   } catch (const std::exception &) {
