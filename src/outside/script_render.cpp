@@ -201,7 +201,7 @@ void copyError(char *error, size_t size, const char *text) {
 // A fresh sandbox with the draw table, the chunk loaded and run once.
 bool startChunk(script::Sandbox &sandbox, int64_t budget, Canvas &canvas, const char *chunk, size_t size,
                 const char *name) {
-  return sandbox.open({budget, kScriptMemory}) && sandbox.protect(installDraw, &canvas) &&
+  return sandbox.open({budget, kScriptMemory, double(budget) / kSlowestInstructionsPerSecond}) && sandbox.protect(installDraw, &canvas) &&
          sandbox.load(chunk, size, name, 2) && sandbox.runChunk();
 }
 

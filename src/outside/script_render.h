@@ -23,7 +23,11 @@
 // same bytes every time (math.random starts from the same seed). Budgets:
 // kBaseInstructions for the chunk's own run at load, and kBaseInstructions +
 // kInstructionsPerPixel x width x height for a render; each drawn pixel
-// counts one step. The memory cap is kScriptMemory.
+// counts one step. The memory cap is kScriptMemory. The time limit gives
+// every run its budget at kSlowestInstructionsPerSecond, about a hundred
+// times slower than ordinary Lua code runs, so that only a script that
+// makes Lua copy or compare huge strings over and over meets it (10 s for
+// a load).
 #pragma once
 
 #include <cstddef>
@@ -37,6 +41,7 @@ constexpr char kScriptMarker[] = "#murlib-image-script 1";
 constexpr int64_t kBaseInstructions = 20'000'000;
 constexpr int64_t kInstructionsPerPixel = 1'000;
 constexpr size_t kScriptMemory = size_t(64) << 20;
+constexpr double kSlowestInstructionsPerSecond = 2'000'000;
 constexpr size_t kMaxScriptBytes = size_t(4) << 20;
 
 // The one size check for every script: 1..kMaxScriptSide each way.

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,8 @@
 namespace mur::script {
 namespace {
 
-constexpr char kStopText[] = "instruction budget exhausted";
+constexpr char kBudgetText[] = "instruction budget exhausted";
+constexpr char kTimeText[] = "time limit exceeded";
 constexpr uint64_t kRandomSeed = 0x6d75726c69620001ull;
 // unpack's result count, well inside the stack slots a C function may use.
 constexpr uint64_t kMaxUnpack = 4096;
@@ -37,6 +39,7 @@ void *sandboxAlloc(void *ud, void *block, size_t oldSize, size_t newSize) {
   c.budget -= int64_t(growth / kBytesPerStep);
   if (c.budget < 0) {
     c.stopped = true;
+    c.stopReason = kBudgetText;
     return nullptr;
   }
   void *grown = allocateBytes(newSize);
@@ -49,7 +52,24 @@ void *sandboxAlloc(void *ud, void *block, size_t oldSize, size_t newSize) {
   return grown;
 }
 
-void countHook(lua_State *L, lua_Debug *) { chargeSteps(L, kHookStep); }
+int64_t nowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t deadlineAfter(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return nowNanoseconds() + int64_t(seconds < 1e6 ? seconds * 1e9 : 1e15);
+}
+
+void countHook(lua_State *L, lua_Debug *) {
+  Control &c = controlOf(L);
+  if (c.deadline != 0 && !c.stopped && nowNanoseconds() > c.deadline) {
+    c.stopped = true;
+    c.stopReason = kTimeText;
+  }
+  chargeSteps(L, kHookStep);
+}
 
 // pcall, xpcall and coroutine.resume: the original (upvalue 1), after which
 // a spent budget is raised again rather than returned as a caught error.
@@ -80,7 +100,10 @@ int chargedConcat(lua_State *L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   const int64_t first = optionalIntegerArgument(L, 3, 1);
   const int64_t last = lua_isnoneornil(L, 4) ? int64_t(lua_objlen(L, 1)) : integerArgument(L, 4);
-  if (last >= first) chargeSteps(L, last - first >= INT64_MAX / 2 ? INT64_MAX / 2 : last - first + 1);
+  if (last >= first) {
+    const uint64_t span = uint64_t(last) - uint64_t(first);  // no overflow
+    chargeSteps(L, span >= uint64_t(INT64_MAX / 2) ? INT64_MAX / 2 : int64_t(span) + 1);
+  }
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -313,8 +336,10 @@ Control &controlOf(lua_State *L) {
 }
 
 void raiseStop(lua_State *L) {
-  controlOf(L).stopped = true;
-  luaL_error(L, kStopText);
+  Control &c = controlOf(L);
+  if (!c.stopped) c.stopReason = kBudgetText;
+  c.stopped = true;
+  luaL_error(L, "%s", c.stopReason);
   __builtin_unreachable();
 }
 
@@ -336,6 +361,7 @@ bool Sandbox::open(const Limits &limits) noexcept {
   control_.budget = limits.instructions;
   control_.cap = limits.memoryBytes;
   control_.random = kRandomSeed;
+  control_.deadline = deadlineAfter(limits.seconds);
   L_ = lua_newstate(sandboxAlloc, &control_);
   if (!L_) {
     setError("not enough memory");
@@ -354,7 +380,10 @@ void Sandbox::close() noexcept {
   L_ = nullptr;
 }
 
-void Sandbox::setBudget(int64_t instructions) noexcept { control_.budget = instructions; }
+void Sandbox::setBudget(int64_t instructions, double seconds) noexcept {
+  control_.budget = instructions;
+  control_.deadline = deadlineAfter(seconds);
+}
 
 bool Sandbox::load(const char *text, size_t size, const char *name, int firstLine) noexcept {
   if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
@@ -386,7 +415,7 @@ void Sandbox::setError(const char *text) noexcept { std::snprintf(error_, sizeof
 // could need memory) and popped.
 void Sandbox::takeError() noexcept {
   if (control_.stopped)
-    setError(kStopText);
+    setError(control_.stopReason ? control_.stopReason : kBudgetText);
   else if (lua_type(L_, -1) == LUA_TSTRING)
     setError(lua_tostring(L_, -1));
   else

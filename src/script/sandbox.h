@@ -16,7 +16,13 @@
 //   pcall, xpcall and coroutine.resume pass the stop on instead of catching
 //   it, and no further allocation is granted;
 // - a memory cap, kept by the state's allocator (all through the engine's
-//   allocation function).
+//   allocation function);
+// - a time limit, a backstop for the work the budget cannot see: Lua itself
+//   compares and copies whole strings inside single instructions (s < t,
+//   making a string that already exists), so one instruction can cost
+//   milliseconds. Set it far above what the budget allows for ordinary
+//   code, so that only such scripts meet it; it ends the run like a spent
+//   budget.
 // String patterns run in our own matcher (sandbox_patterns.cpp), with a
 // depth limit and its steps charged to the budget; math.random is our own
 // generator, seeded the same way in every state.
@@ -41,6 +47,7 @@ constexpr size_t kErrorTextSize = 512;
 struct Limits {
   int64_t instructions = 0;
   size_t memoryBytes = 0;
+  double seconds = 0;  // 0: no time limit
 };
 
 // What the allocator, the hook and the guarded functions share; reached
@@ -48,7 +55,9 @@ struct Limits {
 struct Control {
   int64_t budget = 0;  // steps left; below 0 once spent
   size_t used = 0, cap = 0;
-  bool stopped = false;  // the budget ran out: nothing may catch it
+  bool stopped = false;  // the budget or the time ran out: nothing may catch it
+  const char *stopReason = nullptr;
+  int64_t deadline = 0;  // steady-clock nanoseconds; 0: none
   uint64_t random = 0;   // math.random's state
 };
 
@@ -67,8 +76,9 @@ class Sandbox {
   void close() noexcept;
   bool isOpen() const noexcept { return L_ != nullptr; }
 
-  // A new budget for the next run; a stopped state stays stopped.
-  void setBudget(int64_t instructions) noexcept;
+  // A new budget (and time limit from now) for the next run; a stopped
+  // state stays stopped.
+  void setBudget(int64_t instructions, double seconds = 0) noexcept;
   int64_t budgetLeft() const noexcept { return control_.budget; }
   size_t memoryUsed() const noexcept { return control_.used; }
 

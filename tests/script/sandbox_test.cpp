@@ -212,6 +212,16 @@ TEST(Sandbox, MemoryErrorsCanBeCaughtButNotTheStop) {
   EXPECT_EQ(stopped.error, "instruction budget exhausted");
 }
 
+// Lua compares and re-makes existing strings inside one instruction; the
+// time limit ends what the budget cannot see, and nothing catches it.
+TEST(Sandbox, TheTimeLimitEndsWorkInsideInstructions) {
+  const Outcome o = run("local s = string.rep('x', 4000000) local keep = s .. 'y'\n"
+                        "while true do pcall(function() while true do local b = s .. 'y' local c = s < s end end) end",
+                        {INT64_MAX / 2, size_t(64) << 20, 0.2});
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, "time limit exceeded");
+}
+
 TEST(Sandbox, RandomNumbersAreTheSameInEveryState) {
   const std::string draw = "result = describe(true, math.random(), math.random(1, 6), math.random(100))";
   const std::string first = inSandbox(draw);
