@@ -51,28 +51,44 @@ const uint8_t *texel(const Rotation &r, int64_t x, int64_t y) {
   return r.src + (y * r.width + x) * 4;
 }
 
+void samplePixel(const Rotation &r, int64_t sx, int64_t sy, uint8_t *out) {
+  const int64_t px = (sx + (r.width - 1) * kOne) >> 1, py = (sy + (r.height - 1) * kOne) >> 1;
+  const int64_t x0 = px >> 16, y0 = py >> 16;
+  const uint32_t fx = uint32_t(px >> 8) & 255, fy = uint32_t(py >> 8) & 255;
+  const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  const uint8_t *p00, *p10, *p01, *p11;
+  if (x0 >= 0 && y0 >= 0 && x0 + 1 < r.width && y0 + 1 < r.height) {
+    p00 = r.src + (y0 * r.width + x0) * 4;
+    p10 = p00 + 4;
+    p01 = p00 + r.width * 4;
+    p11 = p01 + 4;
+  } else {
+    p00 = texel(r, x0, y0), p10 = texel(r, x0 + 1, y0);
+    p01 = texel(r, x0, y0 + 1), p11 = texel(r, x0 + 1, y0 + 1);
+  }
+  for (int c = 0; c < 4; ++c)
+    out[c] = uint8_t((p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16);
+}
+
 // Offsets are in half pixels from the centre (2x + 1 - width), so every
 // pixel centre is an integer; the inverse turn brings a destination centre
-// back into the source.
+// back into the source. At 100 percent the source position moves by a
+// constant step along a row, the same integers as multiplying out.
 void rotateRows(const Rotation &r, int64_t first, int64_t last) {
   for (int64_t y = first; y < last; ++y) {
-    const int64_t dy = 2 * y + 1 - r.height;
+    const int64_t dy = 2 * y + 1 - r.height, dx0 = 1 - r.width;
     uint8_t *out = r.dst + y * r.width * 4;
+    int64_t sx = dx0 * r.cosine - dy * r.sine, sy = dx0 * r.sine + dy * r.cosine;
     for (int64_t x = 0; x < r.width; ++x, out += 4) {
-      const int64_t dx = 2 * x + 1 - r.width;
-      int64_t sx = dx * r.cosine - dy * r.sine, sy = dx * r.sine + dy * r.cosine;
-      if (r.scale != 100) {
-        sx = sx * 100 / r.scale;
-        sy = sy * 100 / r.scale;
+      if (r.scale == 100) {
+        samplePixel(r, sx, sy, out);
+        sx += 2 * r.cosine;
+        sy += 2 * r.sine;
+      } else {
+        const int64_t dx = 2 * x + 1 - r.width;
+        samplePixel(r, (dx * r.cosine - dy * r.sine) * 100 / r.scale, (dx * r.sine + dy * r.cosine) * 100 / r.scale,
+                    out);
       }
-      const int64_t px = (sx + (r.width - 1) * kOne) >> 1, py = (sy + (r.height - 1) * kOne) >> 1;
-      const int64_t x0 = px >> 16, y0 = py >> 16;
-      const uint32_t fx = uint32_t(px >> 8) & 255, fy = uint32_t(py >> 8) & 255;
-      const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-      const uint8_t *p00 = texel(r, x0, y0), *p10 = texel(r, x0 + 1, y0);
-      const uint8_t *p01 = texel(r, x0, y0 + 1), *p11 = texel(r, x0 + 1, y0 + 1);
-      for (int c = 0; c < 4; ++c)
-        out[c] = uint8_t((p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16);
     }
   }
 }
