@@ -2,27 +2,60 @@
 
 #include <cstring>
 
+#include "outside/channel_ops.h"
 #include "outside/codecs/image_codec.h"
+#include "outside/image_script.h"
 
 namespace mur {
 namespace {
 
-constexpr char kScriptHeader[] = "#murlib-image-script 1";
+// One use of the image-script library, finished however it ends.
+class ScriptLibraryUse {
+ public:
+  ScriptLibraryUse() : open_(isl::initialize()) {}
+  ~ScriptLibraryUse() {
+    if (open_) isl::finish();
+  }
+  ScriptLibraryUse(const ScriptLibraryUse &) = delete;
+  ScriptLibraryUse &operator=(const ScriptLibraryUse &) = delete;
+  bool open() const { return open_; }
 
-bool startsAsScript(const Buffer<uint8_t> &data) {
-  const size_t n = sizeof kScriptHeader - 1;
-  return data.size() >= n && std::memcmp(data.data(), kScriptHeader, n) == 0 &&
-         (data.size() == n || data[n] == '\n' || data[n] == '\r');
+ private:
+  bool open_;
+};
+
+// The loaded script rendered into out at its header's size. A render that
+// fails leaves out empty: its image is never used half made.
+void renderLoadedScript(const char *name, Rgba32Image &out) {
+  int32_t header[isl::kHeaderValues] = {};
+  if (!isl::initBuffers() || !isl::readScriptHeaderFromFile(name, header)) return;
+  const int32_t w = header[4], h = header[5];
+  if (w <= 0 || h <= 0) return;
+  const size_t count = size_t(w) * size_t(h);
+  if (!out.pixels.tryAllocate(count * 4)) return;
+  if (!isl::executeScript(out.pixels.data(), out.pixels.size())) {
+    out.pixels.release();
+    return;
+  }
+  // The library renders blue, green, red, alpha.
+  swapRedBlue(out.pixels.data(), w, h, 4, w * 4);
+  out.width = w;
+  out.height = h;
 }
 
-// A script is rendered by the image-script library, which is filled in
-// with the script runtime; until then a script loads but renders nothing
-// (so the file attempt is skipped and the caller takes its fallback).
+// An image script first (when tryScript): once the library has loaded the
+// name as a script the file attempt is skipped, whether or not it rendered.
 // Anything else is read as an image file.
 SourceKind builtInReader(const char *name, bool tryScript, Rgba32Image &out) {
+  if (tryScript) {
+    ScriptLibraryUse use;
+    if (use.open() && isl::loadScriptFromFile(name)) {
+      renderLoadedScript(name, out);
+      return SourceKind::Script;
+    }
+  }
   Buffer<uint8_t> data;
   if (!codec::readWholeFile(name, data)) return SourceKind::None;
-  if (startsAsScript(data)) return tryScript ? SourceKind::Script : SourceKind::None;
   codec::Picture picture;
   if (!codec::decode(codec::detectFileType(data.data(), data.size()), data.data(), data.size(), picture))
     return SourceKind::None;
@@ -32,9 +65,13 @@ SourceKind builtInReader(const char *name, bool tryScript, Rgba32Image &out) {
   return SourceKind::File;
 }
 
-// Filled by the script library's effect table; until then the library does
-// not initialise, which leaves the image unchanged.
-bool builtInRotation(Rgba32Image &, int32_t) { return false; }
+// Effect 51 of the image-script library, at 100 percent.
+bool builtInRotation(Rgba32Image &image, int32_t degrees) {
+  ScriptLibraryUse use;
+  if (!use.open() || !isl::addEffect(51, 1)) return false;
+  if (!isl::setEffectValue(0, 3, degrees) || !isl::setEffectValue(0, 4, 100)) return false;
+  return isl::executeScriptOnImage(image.pixels.data(), image.width, image.height);
+}
 
 source_seam::Reader g_reader = builtInReader;
 source_seam::Rotation g_rotation = builtInRotation;

@@ -75,8 +75,6 @@ TEST_F(AdjustOps, DisplacementTextureRefusedReportsAndLeavesTheLayer) {
 // document: strength 63.75 moves the picture by 63.75 x 16 / 510 = 2 pixels
 // inside each tile.
 TEST_F(AdjustOps, DisplacementSlidesAlongTheRenderedRamp) {
-  if (!isl::initialize()) GTEST_SKIP() << "image-script library not built in";
-  isl::finish();
   const std::string path = script("ramp.isl", "width = 32\nheight = 48\n"
                                               "function pixel(x, y) return x * 8, x * 8, x * 8, 255 end\n");
   workBuffers32();
@@ -95,8 +93,6 @@ TEST_F(AdjustOps, DisplacementSlidesAlongTheRenderedRamp) {
 }
 
 TEST_F(AdjustOps, DisplacementNeedsBothWorkBuffers) {
-  if (!isl::initialize()) GTEST_SKIP() << "image-script library not built in";
-  isl::finish();
   const std::string path = script("ramp.isl", "width = 32\nheight = 48\n"
                                               "function pixel(x, y) return x * 8, x * 8, x * 8, 255 end\n");
   MUR_IPLAllocDstBuffer32();

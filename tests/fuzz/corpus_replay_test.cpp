@@ -1,12 +1,13 @@
-// Every committed seed of the run-length, compressed-layer and image-reader
-// fuzz targets, through the same entries the fuzzers use, so the suite (and
-// its sanitizer build) replays them without clang.
+// Every committed seed of the run-length, compressed-layer, image-reader and
+// script-loader fuzz targets, through the same entries the fuzzers use, so
+// the suite (and its sanitizer build) replays them without clang.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "codec_fuzz_entries.h"
 #include "rle_fuzz_entries.h"
+#include "script_fuzz_entries.h"
 #include "tiff_gif_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
@@ -39,6 +40,8 @@ TEST_F(FreshEngine, PngReadCorpusReplays) { replay("png_read", murfuzz::pngRead)
 TEST_F(FreshEngine, JpegReadCorpusReplays) { replay("jpeg_read", murfuzz::jpegRead); }
 TEST_F(FreshEngine, TiffDecodeCorpusReplays) { replay("tiff_decode", murfuzz::tiffDecode); }
 TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifDecode); }
+
+TEST_F(FreshEngine, ScriptLoaderCorpusReplays) { replay("script_loader", murfuzz::scriptLoad); }
 
 TEST_F(FreshEngine, CodecCorporaReplay) {
   const struct {

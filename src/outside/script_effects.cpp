@@ -1,0 +1,131 @@
+#include "outside/script_effects.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/parallel.h"
+
+namespace mur::isl {
+namespace {
+
+constexpr int64_t kOne = 65536;  // 16.16 fixed point
+
+// sin(d degrees) x 65536, rounded, for d = 0..90; made by the compiler from
+// a Taylor series, so no run-time library can change a bit of it.
+constexpr std::array<int32_t, 91> makeSines() {
+  std::array<int32_t, 91> table{};
+  constexpr double kPi = 3.14159265358979323846;
+  for (int d = 0; d <= 90; ++d) {
+    const double x = d * kPi / 180.0;
+    double term = x, sum = x;
+    for (int k = 1; k < 30; ++k) {
+      term *= -x * x / double((2 * k) * (2 * k + 1));
+      sum += term;
+    }
+    table[d] = int32_t(sum * double(kOne) + 0.5);
+  }
+  table[90] = int32_t(kOne);
+  return table;
+}
+constexpr std::array<int32_t, 91> kSines = makeSines();
+static_assert(kSines[0] == 0 && kSines[30] == 32768 && kSines[90] == 65536);
+
+int64_t sineQ16(int32_t degrees) {  // degrees 0..359
+  if (degrees <= 90) return kSines[degrees];
+  if (degrees <= 180) return kSines[180 - degrees];
+  if (degrees <= 270) return -kSines[degrees - 180];
+  return -kSines[360 - degrees];
+}
+
+struct Rotation {
+  const uint8_t *src;
+  uint8_t *dst;
+  int64_t width, height, cosine, sine, scale;
+};
+
+// The source pixel, or transparent black outside.
+const uint8_t *texel(const Rotation &r, int64_t x, int64_t y) {
+  static const uint8_t kClear[4] = {0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= r.width || y >= r.height) return kClear;
+  return r.src + (y * r.width + x) * 4;
+}
+
+void samplePixel(const Rotation &r, int64_t sx, int64_t sy, uint8_t *out) {
+  const int64_t px = (sx + (r.width - 1) * kOne) >> 1, py = (sy + (r.height - 1) * kOne) >> 1;
+  const int64_t x0 = px >> 16, y0 = py >> 16;
+  const uint32_t fx = uint32_t(px >> 8) & 255, fy = uint32_t(py >> 8) & 255;
+  const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  const uint8_t *p00, *p10, *p01, *p11;
+  if (x0 >= 0 && y0 >= 0 && x0 + 1 < r.width && y0 + 1 < r.height) {
+    p00 = r.src + (y0 * r.width + x0) * 4;
+    p10 = p00 + 4;
+    p01 = p00 + r.width * 4;
+    p11 = p01 + 4;
+  } else {
+    p00 = texel(r, x0, y0), p10 = texel(r, x0 + 1, y0);
+    p01 = texel(r, x0, y0 + 1), p11 = texel(r, x0 + 1, y0 + 1);
+  }
+  for (int c = 0; c < 4; ++c)
+    out[c] = uint8_t((p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16);
+}
+
+// Offsets are in half pixels from the centre (2x + 1 - width), so every
+// pixel centre is an integer; the inverse turn brings a destination centre
+// back into the source. At 100 percent the source position moves by a
+// constant step along a row, the same integers as multiplying out.
+void rotateRows(const Rotation &r, int64_t first, int64_t last) {
+  for (int64_t y = first; y < last; ++y) {
+    const int64_t dy = 2 * y + 1 - r.height, dx0 = 1 - r.width;
+    uint8_t *out = r.dst + y * r.width * 4;
+    int64_t sx = dx0 * r.cosine - dy * r.sine, sy = dx0 * r.sine + dy * r.cosine;
+    for (int64_t x = 0; x < r.width; ++x, out += 4) {
+      if (r.scale == 100) {
+        samplePixel(r, sx, sy, out);
+        sx += 2 * r.cosine;
+        sy += 2 * r.sine;
+      } else {
+        const int64_t dx = 2 * x + 1 - r.width;
+        samplePixel(r, (dx * r.cosine - dy * r.sine) * 100 / r.scale, (dx * r.sine + dy * r.cosine) * 100 / r.scale,
+                    out);
+      }
+    }
+  }
+}
+
+bool rotationEffect(uint8_t *rgba, int32_t width, int32_t height, const int32_t values[kEffectSlots]) {
+  return rotateRGBA32(rgba, width, height, values[3], values[4]);
+}
+
+constexpr EffectSpec kEffects[] = {
+    {51, rotationEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 100, 1, 10000}}, 2},
+};
+
+}  // namespace
+
+const EffectSpec *findEffect(int32_t number) noexcept {
+  for (const EffectSpec &e : kEffects)
+    if (e.number == number) return &e;
+  return nullptr;
+}
+
+const EffectSlot *findSlot(const EffectSpec &effect, int32_t slot) noexcept {
+  for (int i = 0; i < effect.slotCount; ++i)
+    if (effect.slots[i].slot == slot) return &effect.slots[i];
+  return nullptr;
+}
+
+bool rotateRGBA32(uint8_t *rgba, int32_t width, int32_t height, int32_t degrees, int32_t scalePercent) noexcept {
+  if (!rgba || width <= 0 || height <= 0 || scalePercent < 1 || scalePercent > 10000) return false;
+  const int32_t turn = int32_t((int64_t(degrees) % 360 + 360) % 360);
+  if (turn == 0 && scalePercent == 100) return true;
+  const size_t bytes = size_t(width) * size_t(height) * 4;
+  Buffer<uint8_t> source;
+  if (!source.tryAllocate(bytes)) return false;
+  std::memcpy(source.data(), rgba, bytes);
+  const Rotation r{source.data(), rgba, width, height, sineQ16((turn + 90) % 360), sineQ16(turn), scalePercent};
+  parallel::forRows(height, width, [&r](int64_t first, int64_t last) { rotateRows(r, first, last); });
+  return true;
+}
+
+}  // namespace mur::isl
