@@ -465,6 +465,25 @@ MUR_API int32_t MUR_MakeWebPic(const char *source, const char *destination, int3
 /* 1 when renamed; 0 on failure or when the new name exists. */
 MUR_API int32_t MUR_RenameFile(const char *oldPath, const char *newPath);
 
+/* ---- Effects menu ------------------------------------------------------ */
+
+/* Runs the effect of that exact name on the current layer through the
+ * source and destination RGBA32 work buffers (0, nothing done, without
+ * both), within the selection mask; amounts are normally 0-1000, options
+ * and switches choose within the effect, (red, green, blue) a colour and
+ * path a script or plug-in. Both RGB24 work buffers are freed afterwards.
+ * 1 when a built effect ran. */
+MUR_API int32_t MUR_IPLImageProcess(int32_t reserved, const char *effectName, int32_t seed, int32_t amount1,
+                                    int32_t amount2, int32_t amount3, int32_t amount4, int32_t amount5,
+                                    int32_t amount6, int32_t option1, int32_t option2, int32_t switch1,
+                                    int32_t switch2, int32_t switch3, int32_t switch4, int32_t switch5,
+                                    int32_t switch6, int32_t red, int32_t green, int32_t blue, const char *path);
+/* The menu's names in matching order (extension): their count, the name at
+ * an index (NULL outside), and whether a name runs an effect in this build. */
+MUR_API int32_t MUR_EffectCount(void);
+MUR_API const char *MUR_EffectName(int32_t index);
+MUR_API int32_t MUR_EffectIsBuilt(const char *name);
+
 /* ---- Drawing: text, shapes, gradients ---------------------------------- */
 
 /* The font of every text call (the engine keeps one record for the process;

@@ -5,6 +5,7 @@
 
 #include "core/alloc.h"
 #include "core/parallel.h"
+#include "outside/script_filters.h"
 
 namespace mur::isl {
 namespace {
@@ -98,6 +99,15 @@ bool rotationEffect(uint8_t *rgba, int32_t width, int32_t height, const int32_t 
 }
 
 constexpr EffectSpec kEffects[] = {
+    {19, edgeEffect, {{3, 128, INT32_MIN, INT32_MAX}, {4, 0, INT32_MIN, INT32_MAX}, {5, 0, INT32_MIN, INT32_MAX}}, 3},
+    {23, embossEffect,
+     {{3, 128, INT32_MIN, INT32_MAX}, {4, 135, INT32_MIN, INT32_MAX}, {5, 45, INT32_MIN, INT32_MAX},
+      {7, 0, INT32_MIN, INT32_MAX}},
+     4},
+    {25, maximumEffect, {{3, 2, INT32_MIN, INT32_MAX}}, 1},
+    {26, minimumEffect, {{3, 2, INT32_MIN, INT32_MAX}}, 1},
+    {27, bumpEffect, {{3, 128, INT32_MIN, INT32_MAX}, {4, 26, INT32_MIN, INT32_MAX}, {5, 0, INT32_MIN, INT32_MAX}}, 3},
+    {28, colorizeEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 128, INT32_MIN, INT32_MAX}, {5, 255, INT32_MIN, INT32_MAX}}, 3},
     {51, rotationEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 100, 1, 10000}}, 2},
 };
 

@@ -1,6 +1,7 @@
 // The image-script library's numbered effects: number -> function and the
 // value slots it reads. Only numbers that callers use are here; any other
-// number is refused when added.
+// number is refused when added. The filter effects (19, 23, 25-28) are
+// described with their functions.
 //
 // 51  rotation in place, at the same size, about the image centre.
 //     slot 3: degrees, counter-clockwise as seen on screen (any integer,
@@ -29,7 +30,7 @@ struct EffectSpec {
   int32_t number;
   // Runs on a packed RGBA32 image; false leaves it unchanged.
   bool (*apply)(uint8_t *rgba, int32_t width, int32_t height, const int32_t values[kEffectSlots]);
-  EffectSlot slots[2];
+  EffectSlot slots[4];
   int slotCount;
 };
 
