@@ -138,5 +138,24 @@ TEST_F(Catalogue, UnsharpMaskRunsAtLeastOnePassAndScriptsRun) {
   EXPECT_EQ(layer(), before);
 }
 
+TEST_F(Catalogue, AFailedScriptLeavesTheSourceInItsOwnOrder) {
+  bool failed = false;
+  for (long n = 1; n <= 8 && !failed; ++n) {  // the allocation inside the script effect
+    SetUp();
+    const auto before = layer();
+    alloc_seam::failAllocation(n);
+    run("Edge", 400);
+    alloc_seam::failAllocation(0);
+    if (layer() != before || MUR_GetLastError()[0]) continue;
+    failed = true;
+    const uint8_t *src = engine().work.source32.data();
+    const size_t i = (size_t(5) * W + 9) * 4;  // red and blue differ there
+    ASSERT_NE(before[i] >> 8, before[i + 2] >> 8);
+    EXPECT_EQ(src[i], before[i] >> 8);
+    EXPECT_EQ(src[i + 2], before[i + 2] >> 8);
+  }
+  EXPECT_TRUE(failed);
+}
+
 }  // namespace
 }  // namespace mur::test

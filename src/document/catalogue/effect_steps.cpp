@@ -69,7 +69,9 @@ bool Effect::script(int32_t number, bool swapped, std::initializer_list<std::pai
     for (const auto &[slot, value] : slots) isl::setEffectValue(0, slot, value);
     if (swapped) swapRedBlue(rgba32, w, h, 4, w * 4);
     ran = isl::executeScriptOnImage(rgba32, w, h);
-    if (ran && swapped) swapRedBlue(rgba32, w, h, 4, w * 4);
+    // Back to the engine's order whether or not it ran: later steps may read
+    // the buffer without reloading it.
+    if (swapped) swapRedBlue(rgba32, w, h, 4, w * 4);
   }
   isl::finish();
   return ran;
