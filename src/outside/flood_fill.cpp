@@ -1,0 +1,151 @@
+#include "outside/flood_fill.h"
+
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/parallel.h"
+
+namespace mur {
+namespace {
+
+inline uint32_t colourAt(const ImageRef &image, int32_t x, int32_t y) {
+  const uint8_t *p = image.at(x, y);
+  return packColour(p[0], p[1], p[2]);
+}
+
+bool usable(const ImageRef &image) { return image.valid() && image.bytesPerPixel >= 3; }
+
+bool fitsFlags(const ImageRef &image, std::span<uint8_t> flags) {
+  return flags.data() && flags.size() >= size_t(image.width) * size_t(image.height);
+}
+
+// A run of pixels [left, right] on row y whose neighbours on row y + dy are
+// still to be looked at.
+struct Segment {
+  int32_t y, left, right, dy;
+};
+
+// The seed stack of the scan-line fill, grown by doubling from the engine
+// heap; it rarely holds more than a few hundred segments.
+class SegmentStack {
+ public:
+  void push(int32_t y, int32_t left, int32_t right, int32_t dy) {
+    if (count_ == items_.size()) grow();
+    items_[count_++] = {y, left, right, dy};
+  }
+  bool pop(Segment &s) {
+    if (count_ == 0) return false;
+    s = items_[--count_];
+    return true;
+  }
+
+ private:
+  void grow() {
+    Buffer<Segment> bigger;
+    bigger.allocate(count_ < 512 ? 1024 : count_ * 2);
+    if (count_) std::memcpy(bigger.data(), items_.data(), count_ * sizeof(Segment));
+    items_ = std::move(bigger);
+  }
+  Buffer<Segment> items_;
+  size_t count_ = 0;
+};
+
+// Heckbert's seed fill: each popped segment is widened to the left, then
+// walked to the right, pushing the runs found on this row for the next row
+// in the same direction and, where a run reaches past its parent, for the
+// row it came from. The flags double as the visited set, so a pixel is
+// tested at most a few times and painted once.
+void fillRegion(const ImageRef &image, int32_t x0, int32_t y0, int32_t distance, uint8_t *flags) {
+  const uint32_t start = colourAt(image, x0, y0);
+  const int32_t w = image.width, h = image.height;
+  const size_t bpp = size_t(image.bytesPerPixel);
+  SegmentStack stack;
+  auto push = [&](int32_t y, int32_t left, int32_t right, int32_t dy) {
+    if (y + dy >= 0 && y + dy < h) stack.push(y, left, right, dy);
+  };
+  push(y0, x0, x0, 1);
+  push(y0 + 1, x0, x0, -1);
+  Segment s;
+  while (stack.pop(s)) {
+    const int32_t y = s.y + s.dy, x1 = s.left, x2 = s.right, dy = s.dy;
+    const uint8_t *pixels = image.row(y);
+    uint8_t *picked = flags + size_t(y) * size_t(w);
+    auto inside = [&](int32_t x) { return !picked[x] && squaredRGBDistance(pixels + size_t(x) * bpp, start) <= distance; };
+    int32_t x = x1;
+    for (; x >= 0 && inside(x); --x) picked[x] = 1;
+    int32_t left;
+    if (x >= x1) goto skip;
+    left = x + 1;
+    if (left < x1) push(y, left, x1 - 1, -dy);
+    x = x1 + 1;
+    do {
+      for (; x < w && inside(x); ++x) picked[x] = 1;
+      push(y, left, x - 1, dy);
+      if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);
+    skip:
+      for (++x; x <= x2 && !inside(x); ++x) {
+      }
+      left = x;
+    } while (x <= x2);
+  }
+}
+
+// Rows of an image with the matching rows of a flag array, spread over the
+// parallel layer (rows are independent).
+template <class RowFn>
+void forImageRows(const ImageRef &image, RowFn &&fn) {
+  parallel::forRows(image.height, image.width, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) fn(y, image.row(y));
+  });
+}
+
+}  // namespace
+
+bool colourMatchMask(const ImageRef &image, int32_t x, int32_t y, int32_t distance, std::span<uint8_t> flags) {
+  if (!usable(image) || !image.contains(x, y) || !fitsFlags(image, flags)) return false;
+  std::memset(flags.data(), 0, size_t(image.width) * size_t(image.height));
+  fillRegion(image, x, y, distance, flags.data());
+  return true;
+}
+
+bool floodFillImage(const ImageRef &image, int32_t x, int32_t y, uint32_t colour, int32_t distance) {
+  if (!usable(image) || !image.contains(x, y)) return false;
+  Buffer<uint8_t> flags;
+  flags.allocate(size_t(image.width) * size_t(image.height));
+  colourMatchMask(image, x, y, distance, {flags.data(), flags.size()});
+  const size_t bpp = size_t(image.bytesPerPixel), w = size_t(image.width);
+  const uint8_t r = uint8_t(colour), g = uint8_t(colour >> 8), b = uint8_t(colour >> 16);
+  forImageRows(image, [&](int64_t y, uint8_t *row) {
+    const uint8_t *picked = flags.data() + size_t(y) * w;
+    for (size_t i = 0; i < w; ++i, row += bpp)
+      if (picked[i]) row[0] = r, row[1] = g, row[2] = b;
+  });
+  return true;
+}
+
+bool colourReplaceImage(const ImageRef &image, uint32_t colour, int32_t distance, uint32_t newColour,
+                        ReplaceMode mode) {
+  const bool withAlpha = mode == ReplaceMode::ColourAndAlpha;
+  if (!usable(image) || (withAlpha && image.bytesPerPixel != 4)) return false;
+  const size_t bpp = size_t(image.bytesPerPixel), w = size_t(image.width);
+  uint8_t bytes[4];
+  std::memcpy(bytes, &newColour, 4);  // little-endian: the packed order is the memory order
+  const size_t count = withAlpha ? 4 : 3;
+  forImageRows(image, [&](int64_t, uint8_t *row) {
+    for (size_t i = 0; i < w; ++i, row += bpp)
+      if (squaredRGBDistance(row, colour) <= distance) std::memcpy(row, bytes, count);
+  });
+  return true;
+}
+
+bool colourMatchAll(const ImageRef &image, uint32_t colour, int32_t distance, std::span<uint8_t> flags) {
+  if (!usable(image) || !fitsFlags(image, flags)) return false;
+  const size_t bpp = size_t(image.bytesPerPixel), w = size_t(image.width);
+  forImageRows(image, [&](int64_t y, uint8_t *row) {
+    uint8_t *picked = flags.data() + size_t(y) * w;
+    for (size_t i = 0; i < w; ++i, row += bpp) picked[i] = squaredRGBDistance(row, colour) <= distance;
+  });
+  return true;
+}
+
+}  // namespace mur
