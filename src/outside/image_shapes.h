@@ -14,8 +14,9 @@ namespace mur {
 // Radii above this are refused (the exact inside test needs 128 bits).
 constexpr int64_t kMaxShapeRadius = int64_t(1) << 31;
 
-// Every pixel (x, y) with (x - cx)^2 ry^2 + (y - cy)^2 rx^2 <= rx^2 ry^2 and
-// |y - cy| <= ry, so the ellipse spans cx - rx to cx + rx. False for an
+// Every pixel (x, y) with (x - cx)^2 ry^2 + (y - cy)^2 rx^2 <= rx^2 ry^2,
+// |x - cx| <= rx and |y - cy| <= ry (which matter only for a flat ellipse),
+// so the ellipse spans cx - rx to cx + rx. False for an
 // invalid image or a radius outside 0 to kMaxShapeRadius.
 bool fillEllipseOnImage(const ImageRef &image, uint32_t colour, int64_t cx, int64_t cy, int64_t rx, int64_t ry);
 
