@@ -2,40 +2,16 @@
 #include <vector>
 
 #include "imaging/work_buffers.h"
-#include "support/engine_fixture.h"
+#include "support/colour_layer_fixture.h"
 
 namespace mur::test {
 namespace {
 
-struct RGBA {
-  uint8_t r, g, b, a;
-};
-
-constexpr RGBA kBackground = {0, 0, 255, 0};  // far from every start colour, alpha included
-
-// A current layer in slot 2 of background colour; pixels are set in 8 bits.
-class Wand : public Document {
+// The background is far from every start colour, alpha included.
+class Wand : public ColourLayer {
  protected:
-  void SetUp() override {
-    Document::SetUp();
-    makeCurrent(2);
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x) set(x, y, kBackground);
-  }
-  void set(int32_t x, int32_t y, RGBA c) {
-    setPx(engine().layers.currentNumber, x, y, c.r << 8, c.g << 8, c.b << 8, c.a << 8);
-  }
-  // Document indices whose mask value is not 0xFFFF.
-  std::vector<size_t> selected() {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < size_t(W) * H; ++i)
-      if (engine().mask.plane[i] != 0xFFFF) out.push_back(i);
-    return out;
-  }
-  static size_t at(int32_t x, int32_t y) { return size_t(y) * W + x; }
+  RGBA background() const override { return {0, 0, 255, 0}; }
 };
-
-using Indices = std::vector<size_t>;
 
 struct EdgeCase {
   const char *mode;
