@@ -3,7 +3,8 @@
 // engine's scan-line search, its fill, and the whole fill and wand exports,
 // against OpenCV's cv::floodFill on the same picture (4-connected, fixed
 // range of 3 a channel, which picks the same region as our squared distance
-// of 31 here). OpenCV fills 3-channel images, so it gets the RGB24 copy.
+// of 31 here). OpenCV fills 3-channel images, so it gets the RGB24 copy;
+// it searches on one thread, the engine on one (/1) and on every core (/0).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -40,6 +41,9 @@ const std::vector<uint8_t> &picture() {
         }
         q[3] = 255;
       }
+    // The start pixel holds the noise's centre, so the whole background is in reach.
+    uint8_t *start = px.data() + (size_t(kStartY) * kW + kStartX) * 4;
+    start[0] = 120, start[1] = 140, start[2] = 160;
     return px;
   }();
   return p;
@@ -54,7 +58,14 @@ const std::vector<uint8_t> &pictureRGB() {
   return p;
 }
 
+// The engine's thread count for one benchmark (1: one thread; 0: every core).
+struct Threads {
+  explicit Threads(const benchmark::State &state) { MUR_SetThreadCount(int32_t(state.range(0))); }
+  ~Threads() { MUR_SetThreadCount(0); }
+};
+
 void BM_Fill_ColourMatchMask(benchmark::State &state) {
+  Threads threads(state);
   std::vector<uint8_t> image = picture(), flags(size_t(kW) * kH);
   const mur::ImageRef ref = mur::packedImage(image.data(), kW, kH, 4);
   for (auto _ : state) {
@@ -67,6 +78,7 @@ void BM_Fill_ColourMatchMask(benchmark::State &state) {
 }
 
 void BM_Fill_FloodFillImage(benchmark::State &state) {
+  Threads threads(state);
   std::vector<uint8_t> image(picture().size());
   const mur::ImageRef ref = mur::packedImage(image.data(), kW, kH, 4);
   for (auto _ : state) {
@@ -104,7 +116,8 @@ void BM_Fill_OpenCVMaskOnly(benchmark::State &state) {
                   4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));
     benchmark::DoNotOptimize(mask.data);
   }
-  state.counters["picked"] = double(cv::countNonZero(mask));
+  // OpenCV marks the mask's one-pixel border itself: only the inside counts.
+  state.counters["picked"] = double(cv::countNonZero(mask(cv::Rect(1, 1, kW, kH))));
   cv::setNumThreads(-1);
 }
 
@@ -127,6 +140,7 @@ class Document {
 };
 
 void BM_Fill_PaintConnected(benchmark::State &state) {
+  Threads threads(state);
   Document doc;
   for (auto _ : state) {
     state.PauseTiming();
@@ -137,11 +151,13 @@ void BM_Fill_PaintConnected(benchmark::State &state) {
 }
 
 void BM_Wand_Connected(benchmark::State &state) {
+  Threads threads(state);
   Document doc;
   for (auto _ : state) MUR_IPLMaskWand(kStartX, kStartY, kTolerance, 100, "Connected");
 }
 
 void BM_Wand_NonConnected(benchmark::State &state) {
+  Threads threads(state);
   Document doc;
   for (auto _ : state) MUR_IPLMaskWand(kStartX, kStartY, kTolerance, 100, "Non-connected");
 }
@@ -153,14 +169,14 @@ void BM_Wand_ColorRange(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_Fill_ColourMatchMask)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill_FloodFillImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill_OpenCV)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill_OpenCVMaskOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_ColourMatchMask)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill_FloodFillImage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill_OpenCV)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill_OpenCVMaskOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Fill_MarkerColour)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Fill_PaintConnected)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Wand_Connected)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Wand_NonConnected)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill_PaintConnected)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wand_Connected)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wand_NonConnected)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Wand_ColorRange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench
