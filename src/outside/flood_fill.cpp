@@ -146,7 +146,9 @@ bool colourMatchMask(const ImageRef &image, int32_t x, int32_t y, int32_t distan
   if (!usable(image) || !image.contains(x, y) || !fitsFlags(image, flags)) return false;
   const uint32_t start = colourAt(image, x, y);
   markSimilar(image, start, distance, flags.data(), kCandidate);
-  fillRegion(flags.data(), image.width, image.height, x, y);
+  // Only a negative distance keeps the start out; then nothing is picked.
+  if (flags[size_t(y) * size_t(image.width) + size_t(x)] == kCandidate)
+    fillRegion(flags.data(), image.width, image.height, x, y);
   const size_t w = size_t(image.width);
   forImageRows(image, [&](int64_t row, uint8_t *) {
     uint8_t *f = flags.data() + size_t(row) * w;

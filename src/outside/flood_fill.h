@@ -5,8 +5,8 @@
 // alpha in 24-31, the byte order of an RGBA32 pixel in memory. Two colours
 // are similar when their squared RGB distance (dr^2 + dg^2 + db^2, 0 to
 // 195075) is at most the distance given; alpha never counts. Connected means
-// 4-connected, and a region always holds its start pixel, compared with its
-// own colour at distance 0.
+// 4-connected, and a region always holds its start pixel (at distance 0 from
+// its own colour) unless the distance is negative: then it is empty.
 //
 // Images have 3 or 4 bytes a pixel (the first three are red, green, blue).
 // Flag arrays hold a byte a pixel, rows width bytes apart: 1 for a picked

@@ -82,7 +82,7 @@ TEST(FloodFill, DistanceIsTheSquaredRGBDistanceInclusive) {
     int32_t distance;
     std::vector<uint8_t> picked;
   };
-  const Case cases[] = {{0, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}, {2, {1, 1, 0, 0}}, {3, {1, 1, 1, 0}}, {4, {1, 1, 1, 1}}};
+  const Case cases[] = {{-1, {0, 0, 0, 0}}, {0, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}, {2, {1, 1, 0, 0}}, {3, {1, 1, 1, 0}}, {4, {1, 1, 1, 1}}};
   for (const Case &c : cases) {
     std::vector<uint8_t> flags(4);
     ASSERT_TRUE(colourMatchMask(im.ref(), 0, 0, c.distance, flags));
