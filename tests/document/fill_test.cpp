@@ -219,3 +219,37 @@ TEST(FillThreads, SameBytesForAnyThreadCount) {
 
 }  // namespace
 }  // namespace mur::test
+
+namespace mur::test {
+namespace {
+
+// The smallest documents: every mode and shape runs and stays in bounds.
+TEST(FillTinyDocuments, EveryModeOnOneAndNoPixels) {
+  const char *fills[] = {"Paint Non-connected", "Erase Non-connected", "Paint Connected", "Erase Connected",
+                         "Paint Alpha Connected", "Paint Alpha Non-Connected"};
+  const char *wands[] = {"Non-connected", "Color Range", "Luminance Range", "Hue Range", "HSL Range",
+                         "Connected", "Alpha Connected", "Alpha Non-connected"};
+  struct Size {
+    int32_t w, h;
+  };
+  for (Size s : {Size{1, 1}, Size{1, 3}, Size{3, 1}, Size{0, 0}}) {
+    resetEngine();
+    MUR_CreateImage(nullptr, s.w, s.h, 8, 0);
+    const bool pixels = engine().doc.width > 0 && engine().doc.height > 0;
+    MUR_CreateLayer(2, engine().doc.width, engine().doc.height);
+    MUR_SetLayer(2);
+    for (const char *m : fills) MUR_IPLFloodFill(1, 2, 3, 0, 0, 50000, m);
+    for (const char *m : wands) MUR_IPLMaskWand(0, 0, 50000, 100, m);
+    MUR_IPLMaskEllipse(-3, -3, 3, 3, 100);
+    MUR_IPLMaskRectangle(0, 0, 0, 0, 100);
+    EXPECT_STREQ(MUR_GetLastError(), "") << s.w << "x" << s.h;
+    if (pixels && engine().doc.width == s.w) {
+      EXPECT_EQ(engine().mask.plane[0], 0) << s.w << "x" << s.h;
+      EXPECT_EQ(engine().layers.slots[2].px()[3], 0xFF00) << s.w << "x" << s.h;  // painted last, opaque
+    }
+  }
+  resetEngine();
+}
+
+}  // namespace
+}  // namespace mur::test
