@@ -729,6 +729,40 @@ MUR_API int32_t MUR_RGBToRGBAlpha(void *rgba32, int32_t width, int32_t height,
 MUR_API int32_t MUR_RGBToRGBA(void *rgba32, int32_t width, int32_t height, const void *rgb24);
 MUR_API int32_t MUR_RGBAToRGB(void *rgb24, int32_t width, int32_t height, const void *rgba32);
 
+/* ---- Flood fill, magic wand and shape masks ---------------------------- */
+/* Colour similarity is the squared RGB distance to the start pixel's colour,
+ * at most trunc(tolerance x 0.00002 x 195075) (tolerance 50000 = 100 percent;
+ * held to 0-195075); connected areas are 4-connected. The range modes use
+ * tolerance / 500 as their percentage. Strengths are percentages (held to
+ * 0-100) written as mask strength trunc(P x 2.559). Each call copies the
+ * current layer into the source RGBA32 work buffer and frees it again; a
+ * start outside the document or an unknown mode does nothing. The results
+ * carry no meaning. */
+
+/* Modes "Paint Non-connected", "Erase Non-connected", "Paint Connected",
+ * "Erase Connected", "Paint Alpha Connected", "Paint Alpha Non-Connected";
+ * the result is written into the current layer through the mask. Colour
+ * components are held to 0-255. */
+MUR_API int32_t MUR_IPLFloodFill(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y,
+                                 int32_t tolerance, const char *mode);
+/* Modes "Non-connected", "Color Range", "Luminance Range", "Hue Range",
+ * "HSL Range", "Connected", "Alpha Connected", "Alpha Non-connected"; the
+ * selection is added to the mask plane. */
+MUR_API int32_t MUR_IPLMaskWand(int32_t x, int32_t y, int32_t tolerance, int32_t strength,
+                                const char *mode);
+/* The shape is drawn on an 8-bit grey image of the mask and loaded back, so
+ * the rest of the plane keeps only the high byte of its values. The ellipse
+ * fits the box with radii of at least 2; the rectangle includes both
+ * corners. Corners may come in any order and lie outside the document. */
+MUR_API int32_t MUR_IPLMaskEllipse(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                   int32_t strength);
+MUR_API int32_t MUR_IPLMaskRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                     int32_t strength);
+/* Pixels of a document-sized RGBA32 image whose flood-mask byte is 1 take
+ * the bytes (r, g, b, a). */
+MUR_API int32_t MUR_ColorRGBA32FromFloodMask(void *rgba32, const void *flood, int32_t r,
+                                             int32_t g, int32_t b, int32_t a);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,6 @@
 #include "demo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -20,6 +21,25 @@ struct LayerPlan {
   bool visible;
   std::vector<uint8_t> (*make)(int w, int h);
 };
+
+// The wand picks the middle disc of the discs layer by its colour and the
+// bucket fills that selection with a new one. The wand masks what it picks,
+// so the mask is inverted to leave only the disc open to the fill, and
+// cleared afterwards for the strokes.
+void fillWandSelection(int width, int height) {
+  constexpr int kDiscSlot = 3, kX = 352, kY = 240;
+  MUR_SetLayer(kDiscSlot);
+  MUR_ClearMask(0, 0, 0);
+  MUR_IPLMaskWand(kX, kY, 0, 100, "Connected");
+  std::vector<uint16_t> mask(size_t(width) * height);
+  MUR_GetMaskData16(mask.data());
+  const long picked = std::count(mask.begin(), mask.end(), uint16_t(0));
+  MUR_InvertMask();
+  MUR_IPLFloodFill(60, 90, 220, kX, kY, 50000, "Paint Non-connected");
+  MUR_ClearMask(0, 0, 0);
+  std::printf("wand picked %ld pixels of the disc at (%d, %d), filled: pixel 0x%08X\n", picked, kX, kY,
+              uint32_t(MUR_GetRGBAAtSurface(kX, kY)));
+}
 
 }  // namespace
 
@@ -64,6 +84,7 @@ int runDemo(const std::string &outDir, const std::string &picture) {
     MUR_SetLayerOptions(kPictureSlot, 1, 0, 100, "Normal");
     if (!loadPictureIntoLayer(picture, kPictureSlot)) return 1;
   }
+  fillWandSelection(W, DocH);
   MUR_SetLayer(3);
   std::printf("current layer %d of %d layers; pixel (320, 200) is 0x%08X\n", MUR_GetLayerNum(), MUR_GetLayerCount(),
               uint32_t(MUR_GetRGBAAtSurface(320, 200)));
