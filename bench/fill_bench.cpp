@@ -67,7 +67,7 @@ struct Threads {
 void BM_Fill_ColourMatchMask(benchmark::State &state) {
   Threads threads(state);
   std::vector<uint8_t> image = picture(), flags(size_t(kW) * kH);
-  const mur::ImageRef ref = mur::packedImage(image.data(), kW, kH, 4);
+  const mur::ImageView ref = mur::packedView(image.data(), kW, kH, 4);
   for (auto _ : state) {
     mur::colourMatchMask(ref, kStartX, kStartY, kDistance, flags);
     benchmark::DoNotOptimize(flags.data());
@@ -80,7 +80,7 @@ void BM_Fill_ColourMatchMask(benchmark::State &state) {
 void BM_Fill_FloodFillImage(benchmark::State &state) {
   Threads threads(state);
   std::vector<uint8_t> image(picture().size());
-  const mur::ImageRef ref = mur::packedImage(image.data(), kW, kH, 4);
+  const mur::ImageView ref = mur::packedView(image.data(), kW, kH, 4);
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(image.data(), picture().data(), image.size());

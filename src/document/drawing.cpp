@@ -17,7 +17,7 @@
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"
 #include "outside/gradient.h"
-#include "outside/shape_fill.h"
+#include "outside/image_shapes.h"
 #include "outside/text_render.h"
 
 namespace mur {
@@ -48,10 +48,7 @@ uint8_t colourByte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 int32_t mergeOpacity(int32_t strength) { return int32_t(truncToInt(std::clamp(strength, 0, 100) * 2.559)); }
 
-ShapeTarget shapeTarget(uint8_t *rgba32) {
-  const auto &d = engine().doc;
-  return {{rgba32, d.pixelCount() * 4}, d.width, d.height, 4, size_t(d.width) * 4};
-}
+ImageView shapeTarget(uint8_t *rgba32) { return packedView(rgba32, engine().doc.width, engine().doc.height, 4); }
 
 // The destination buffer, made for one shape and freed however the shape ends.
 struct ShapeBuffer {
@@ -128,10 +125,7 @@ void drawRectangle(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t
   const int64_t top = std::min(y0, y1), bottom = std::max(y0, y1);
   ShapeBuffer buffer(red, green, blue);
   const uint32_t colour = colourByte(red) | colourByte(green) << 8 | colourByte(blue) << 16 | 0xFFu << 24;
-  const auto clip = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -1, INT32_MAX)); };
-  if (right < left) return;  // nothing covered
-  if (!fillSolidRectOnImage(shapeTarget(buffer.pixels), colour, clip(left), clip(top), clip(right), clip(bottom)))
-    return;
+  if (!fillRectOnImage(shapeTarget(buffer.pixels), colour, left, top, right, bottom)) return;
   mergeShape(buffer.pixels, mergeOpacity(strength));
 }
 
@@ -144,11 +138,7 @@ void drawEllipse(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t y
   const int64_t cx = left + rx, cy = top + ry;
   ShapeBuffer buffer(red, green, blue);
   const uint32_t colour = colourByte(red) | colourByte(green) << 8 | colourByte(blue) << 16 | 0xFFu << 24;
-  // A shape whose centre or radii leave 32 bits lies far outside the document.
-  const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-  if (!fits(cx) || !fits(cy) || !fits(rx) || !fits(ry)) return;
-  if (!fillEllipseOnImage(shapeTarget(buffer.pixels), colour, int32_t(cx), int32_t(cy), int32_t(rx), int32_t(ry)))
-    return;
+  if (!fillEllipseOnImage(shapeTarget(buffer.pixels), colour, cx, cy, rx, ry)) return;
   mergeShape(buffer.pixels, mergeOpacity(strength));
 }
 

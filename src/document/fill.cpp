@@ -29,7 +29,7 @@ using FillFn = bool (*)(const FillCall &);
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-ImageRef documentImage(uint8_t *rgba32) { return packedImage(rgba32, engine().doc.width, engine().doc.height, 4); }
+ImageView documentImage(uint8_t *rgba32) { return packedView(rgba32, engine().doc.width, engine().doc.height, 4); }
 
 bool paintSimilar(const FillCall &c) {
   return colourReplaceImage(documentImage(c.buffer()), c.source.colour(), c.distance(), c.colour,

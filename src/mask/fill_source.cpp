@@ -29,7 +29,7 @@ Buffer<uint8_t> FillSource::alphaConnected(int32_t distance) const {
   grey.allocate(d.pixelCount() * 3);
   getLayer(*currentLayer(), HostFormat::AlphaGrey24, grey.data(), d.width * 3);
   flags.allocate(d.pixelCount());
-  if (!colourMatchMask(packedImage(grey.data(), d.width, d.height, 3), x_, y_, distance,
+  if (!colourMatchMask(packedView(grey.data(), d.width, d.height, 3), x_, y_, distance,
                        {flags.data(), flags.size()}))
     flags.release();
   return flags;

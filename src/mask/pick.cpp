@@ -9,7 +9,7 @@
 namespace mur {
 namespace {
 
-ImageRef documentImage(uint8_t *rgba32) { return packedImage(rgba32, engine().doc.width, engine().doc.height, 4); }
+ImageView documentImage(uint8_t *rgba32) { return packedView(rgba32, engine().doc.width, engine().doc.height, 4); }
 
 }  // namespace
 
@@ -20,14 +20,14 @@ void Pick::prepare() {
 
 bool Pick::connected(int32_t x, int32_t y, int32_t distance) {
   prepare();
-  const ImageRef image = documentImage(buffer_);
+  const ImageView image = documentImage(buffer_);
   if (marker_) return floodFillImage(image, x, y, *marker_, distance);
   return colourMatchMask(image, x, y, distance, {flags_.data(), flags_.size()});
 }
 
 bool Pick::similar(uint32_t colour, int32_t distance) {
   prepare();
-  const ImageRef image = documentImage(buffer_);
+  const ImageView image = documentImage(buffer_);
   if (marker_) return colourReplaceImage(image, colour, distance, *marker_, ReplaceMode::Colour);
   return colourMatchAll(image, colour, distance, {flags_.data(), flags_.size()});
 }

@@ -20,7 +20,7 @@ void maskShape(int32_t strength, Draw &&draw) {
   Buffer<uint8_t> grey;
   grey.allocate(d.pixelCount() * 3);
   saveMask(grey.data(), d.width * 3);
-  if (draw(packedImage(grey.data(), d.width, d.height, 3), packColour(s, s, s)))
+  if (draw(packedView(grey.data(), d.width, d.height, 3), packColour(s, s, s)))
     loadMask(grey.data(), d.width * 3, d.width, d.height);
 }
 
@@ -30,13 +30,13 @@ void maskEllipse(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t strengt
   const int64_t left = std::min(x0, x1), top = std::min(y0, y1);
   const int64_t rx = std::max<int64_t>((int64_t(std::max(x0, x1)) - left) / 2, 2);
   const int64_t ry = std::max<int64_t>((int64_t(std::max(y0, y1)) - top) / 2, 2);
-  maskShape(strength, [&](const ImageRef &image, uint32_t grey) {
+  maskShape(strength, [&](const ImageView &image, uint32_t grey) {
     return fillEllipseOnImage(image, grey, left + rx, top + ry, rx, ry);
   });
 }
 
 void maskRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t strength) {
-  maskShape(strength, [&](const ImageRef &image, uint32_t grey) {
+  maskShape(strength, [&](const ImageView &image, uint32_t grey) {
     return fillRectOnImage(image, grey, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
   });
 }

@@ -8,14 +8,14 @@
 namespace mur {
 namespace {
 
-inline uint32_t colourAt(const ImageRef &image, int32_t x, int32_t y) {
+inline uint32_t colourAt(const ImageView &image, int32_t x, int32_t y) {
   const uint8_t *p = image.at(x, y);
   return packColour(p[0], p[1], p[2]);
 }
 
-bool usable(const ImageRef &image) { return image.valid() && image.bytesPerPixel >= 3; }
+bool usable(const ImageView &image) { return image.valid() && image.channels >= 3; }
 
-bool fitsFlags(const ImageRef &image, std::span<uint8_t> flags) {
+bool fitsFlags(const ImageView &image, std::span<uint8_t> flags) {
   return flags.data() && flags.size() >= size_t(image.width) * size_t(image.height);
 }
 
@@ -94,7 +94,7 @@ void fillRegion(uint8_t *flags, int32_t w, int32_t h, int32_t x0, int32_t y0) {
 // Rows of an image with the matching rows of a flag array, spread over the
 // parallel layer (rows are independent).
 template <class RowFn>
-void forImageRows(const ImageRef &image, RowFn &&fn) {
+void forImageRows(const ImageView &image, RowFn &&fn) {
   parallel::forRows(image.height, image.width, [&](int64_t first, int64_t last) {
     for (int64_t y = first; y < last; ++y) fn(y, image.row(y));
   });
@@ -107,11 +107,11 @@ void markRow(const uint8_t *row, size_t w, uint32_t colour, int32_t distance, ui
   for (size_t i = 0; i < w; ++i) flags[i] = squaredRGBDistance(row + i * Bpp, colour) <= distance ? mark : 0;
 }
 
-void markSimilar(const ImageRef &image, uint32_t colour, int32_t distance, uint8_t *flags, uint8_t mark) {
+void markSimilar(const ImageView &image, uint32_t colour, int32_t distance, uint8_t *flags, uint8_t mark) {
   const size_t w = size_t(image.width);
   forImageRows(image, [&](int64_t y, uint8_t *row) {
     uint8_t *f = flags + size_t(y) * w;
-    if (image.bytesPerPixel == 4)
+    if (image.channels == 4)
       markRow<4>(row, w, colour, distance, f, mark);
     else
       markRow<3>(row, w, colour, distance, f, mark);
@@ -142,7 +142,7 @@ void paintRow<4>(uint8_t *row, size_t w, const uint8_t *picked, uint32_t colour)
 
 }  // namespace
 
-bool colourMatchMask(const ImageRef &image, int32_t x, int32_t y, int32_t distance, std::span<uint8_t> flags) {
+bool colourMatchMask(const ImageView &image, int32_t x, int32_t y, int32_t distance, std::span<uint8_t> flags) {
   if (!usable(image) || !image.contains(x, y) || !fitsFlags(image, flags)) return false;
   const uint32_t start = colourAt(image, x, y);
   markSimilar(image, start, distance, flags.data(), kCandidate);
@@ -157,7 +157,7 @@ bool colourMatchMask(const ImageRef &image, int32_t x, int32_t y, int32_t distan
   return true;
 }
 
-bool floodFillImage(const ImageRef &image, int32_t x, int32_t y, uint32_t colour, int32_t distance) {
+bool floodFillImage(const ImageView &image, int32_t x, int32_t y, uint32_t colour, int32_t distance) {
   if (!usable(image) || !image.contains(x, y)) return false;
   Buffer<uint8_t> flags;
   flags.allocate(size_t(image.width) * size_t(image.height));
@@ -165,7 +165,7 @@ bool floodFillImage(const ImageRef &image, int32_t x, int32_t y, uint32_t colour
   const size_t w = size_t(image.width);
   forImageRows(image, [&](int64_t y, uint8_t *row) {
     const uint8_t *picked = flags.data() + size_t(y) * w;
-    if (image.bytesPerPixel == 4)
+    if (image.channels == 4)
       paintRow<4>(row, w, picked, colour);
     else
       paintRow<3>(row, w, picked, colour);
@@ -173,11 +173,11 @@ bool floodFillImage(const ImageRef &image, int32_t x, int32_t y, uint32_t colour
   return true;
 }
 
-bool colourReplaceImage(const ImageRef &image, uint32_t colour, int32_t distance, uint32_t newColour,
+bool colourReplaceImage(const ImageView &image, uint32_t colour, int32_t distance, uint32_t newColour,
                         ReplaceMode mode) {
   const bool withAlpha = mode == ReplaceMode::ColourAndAlpha;
-  if (!usable(image) || (withAlpha && image.bytesPerPixel != 4)) return false;
-  const size_t bpp = size_t(image.bytesPerPixel), w = size_t(image.width);
+  if (!usable(image) || (withAlpha && image.channels != 4)) return false;
+  const size_t bpp = size_t(image.channels), w = size_t(image.width);
   uint8_t bytes[4];
   std::memcpy(bytes, &newColour, 4);  // little-endian: the packed order is the memory order
   const size_t count = withAlpha ? 4 : 3;
@@ -188,7 +188,7 @@ bool colourReplaceImage(const ImageRef &image, uint32_t colour, int32_t distance
   return true;
 }
 
-bool colourMatchAll(const ImageRef &image, uint32_t colour, int32_t distance, std::span<uint8_t> flags) {
+bool colourMatchAll(const ImageView &image, uint32_t colour, int32_t distance, std::span<uint8_t> flags) {
   if (!usable(image) || !fitsFlags(image, flags)) return false;
   markSimilar(image, colour, distance, flags.data(), 1);
   return true;

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <span>
 
-#include "outside/image_ref.h"
+#include "outside/image_view.h"
 
 namespace mur {
 
@@ -37,11 +37,11 @@ inline int32_t squaredRGBDistance(const uint8_t *p, uint32_t colour) {
 // of the region connected to (x, y) within distance of that pixel's colour,
 // 0 elsewhere. False, with the flags untouched, for an invalid image, a
 // start outside it or a flag array too small.
-bool colourMatchMask(const ImageRef &image, int32_t x, int32_t y, int32_t distance, std::span<uint8_t> flags);
+bool colourMatchMask(const ImageView &image, int32_t x, int32_t y, int32_t distance, std::span<uint8_t> flags);
 
 // The flood fill: the region colourMatchMask finds is painted with the
 // colour's red, green and blue; alpha stays. Same failures.
-bool floodFillImage(const ImageRef &image, int32_t x, int32_t y, uint32_t colour, int32_t distance);
+bool floodFillImage(const ImageView &image, int32_t x, int32_t y, uint32_t colour, int32_t distance);
 
 // Which bytes the colour replace writes: the library's mode values 0 and 2.
 enum class ReplaceMode { Colour = 0, ColourAndAlpha = 2 };
@@ -49,11 +49,11 @@ enum class ReplaceMode { Colour = 0, ColourAndAlpha = 2 };
 // Every pixel within distance of the colour, anywhere in the image, gets
 // newColour (its red, green and blue, or all four bytes). False for an
 // invalid image (and, for ColourAndAlpha, an image without alpha).
-bool colourReplaceImage(const ImageRef &image, uint32_t colour, int32_t distance, uint32_t newColour,
+bool colourReplaceImage(const ImageView &image, uint32_t colour, int32_t distance, uint32_t newColour,
                         ReplaceMode mode);
 
 // The same test without replacing: flags gets 1 for every pixel within
 // distance of the colour, 0 elsewhere.
-bool colourMatchAll(const ImageRef &image, uint32_t colour, int32_t distance, std::span<uint8_t> flags);
+bool colourMatchAll(const ImageView &image, uint32_t colour, int32_t distance, std::span<uint8_t> flags);
 
 }  // namespace mur

@@ -14,11 +14,11 @@ using Wide = unsigned __int128;
 // Rows first..last of the image, each given its span [left(y), right(y)]
 // (already clipped), painted in the colour. Rows are independent.
 template <class SpanFn>
-void paintSpans(const ImageRef &image, uint32_t colour, int64_t first, int64_t last, SpanFn &&span) {
+void paintSpans(const ImageView &image, uint32_t colour, int64_t first, int64_t last, SpanFn &&span) {
   if (first > last) return;
   uint8_t bytes[4];
   std::memcpy(bytes, &colour, 4);
-  const size_t bpp = size_t(image.bytesPerPixel);
+  const size_t bpp = size_t(image.channels);
   parallel::forRows(last - first + 1, image.width, [&](int64_t a, int64_t b) {
     for (int64_t y = first + a; y < first + b; ++y) {
       int64_t left, right;
@@ -29,7 +29,7 @@ void paintSpans(const ImageRef &image, uint32_t colour, int64_t first, int64_t l
   });
 }
 
-bool clipSpan(const ImageRef &image, int64_t left, int64_t right, int64_t &l, int64_t &r) {
+bool clipSpan(const ImageView &image, int64_t left, int64_t right, int64_t &l, int64_t &r) {
   l = std::max<int64_t>(left, 0);
   r = std::min<int64_t>(right, image.width - 1);
   return l <= r;
@@ -48,7 +48,7 @@ int64_t halfWidth(Wide limit, Wide ry2) {
 
 }  // namespace
 
-bool fillEllipseOnImage(const ImageRef &image, uint32_t colour, int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
+bool fillEllipseOnImage(const ImageView &image, uint32_t colour, int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
   if (!image.valid() || rx < 0 || ry < 0 || rx > kMaxShapeRadius || ry > kMaxShapeRadius) return false;
   // The centre may lie far outside; rows and columns are clipped before any
   // product is formed, and the products are 128-bit.
@@ -63,7 +63,7 @@ bool fillEllipseOnImage(const ImageRef &image, uint32_t colour, int64_t cx, int6
   return true;
 }
 
-bool fillRectOnImage(const ImageRef &image, uint32_t colour, int64_t left, int64_t top, int64_t right,
+bool fillRectOnImage(const ImageView &image, uint32_t colour, int64_t left, int64_t top, int64_t right,
                      int64_t bottom) {
   if (!image.valid()) return false;
   const int64_t first = std::max<int64_t>(top, 0), last = std::min<int64_t>(bottom, image.height - 1);

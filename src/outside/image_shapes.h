@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "outside/image_ref.h"
+#include "outside/image_view.h"
 
 namespace mur {
 
@@ -18,12 +18,12 @@ constexpr int64_t kMaxShapeRadius = int64_t(1) << 31;
 // |x - cx| <= rx and |y - cy| <= ry (which matter only for a flat ellipse),
 // so the ellipse spans cx - rx to cx + rx. False for an
 // invalid image or a radius outside 0 to kMaxShapeRadius.
-bool fillEllipseOnImage(const ImageRef &image, uint32_t colour, int64_t cx, int64_t cy, int64_t rx, int64_t ry);
+bool fillEllipseOnImage(const ImageView &image, uint32_t colour, int64_t cx, int64_t cy, int64_t rx, int64_t ry);
 
 // Columns left to right and rows top to bottom, both inclusive; an empty
 // rectangle (right < left or bottom < top) draws nothing. False for an
 // invalid image.
-bool fillRectOnImage(const ImageRef &image, uint32_t colour, int64_t left, int64_t top, int64_t right,
+bool fillRectOnImage(const ImageView &image, uint32_t colour, int64_t left, int64_t top, int64_t right,
                      int64_t bottom);
 
 }  // namespace mur

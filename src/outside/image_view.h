@@ -19,6 +19,7 @@ struct ImageView {
     return data && width > 0 && height > 0 && channels >= 1 && channels <= 4 &&
            rowBytes >= size_t(width) * size_t(channels);
   }
+  bool contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   bool sameSize(const ImageView &o) const { return width == o.width && height == o.height; }
   uint8_t *row(int32_t y) const { return data + size_t(y) * rowBytes; }
   uint8_t *at(int32_t x, int32_t y) const { return row(y) + size_t(x) * size_t(channels); }

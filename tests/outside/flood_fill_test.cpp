@@ -15,7 +15,7 @@ namespace {
 // A packed image of bpp bytes a pixel, every pixel (v, v, v, 255) to start.
 struct TestImage {
   TestImage(int32_t w, int32_t h, int32_t bpp = 4) : w(w), h(h), bpp(bpp), px(size_t(w) * h * bpp, 0) {}
-  ImageRef ref() { return packedImage(px.data(), w, h, bpp); }
+  ImageView ref() { return packedView(px.data(), w, h, bpp); }
   uint8_t *at(int32_t x, int32_t y) { return px.data() + (size_t(y) * w + x) * bpp; }
   void set(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b) {
     uint8_t *p = at(x, y);
@@ -126,12 +126,12 @@ TEST(FloodFill, ReplaceAndMatchAllLookEverywhere) {
 TEST(FloodFill, RefusesWhatItCannotWorkOn) {
   TestImage im(4, 4);
   std::vector<uint8_t> flags(16), small(15);
-  const ImageRef good = im.ref();
-  ImageRef twoBytes = good, shortRows = good, none = good;
-  twoBytes.bytesPerPixel = 1;
+  const ImageView good = im.ref();
+  ImageView twoBytes = good, shortRows = good, none = good;
+  twoBytes.channels = 1;
   shortRows.rowBytes = 15;
-  none.pixels = nullptr;
-  for (const ImageRef &bad : {twoBytes, shortRows, none}) {
+  none.data = nullptr;
+  for (const ImageView &bad : {twoBytes, shortRows, none}) {
     EXPECT_FALSE(colourMatchMask(bad, 0, 0, 0, flags));
     EXPECT_FALSE(floodFillImage(bad, 0, 0, 0, 0));
     EXPECT_FALSE(colourReplaceImage(bad, 0, 0, 0, ReplaceMode::Colour));
@@ -143,7 +143,7 @@ TEST(FloodFill, RefusesWhatItCannotWorkOn) {
   }
   EXPECT_FALSE(colourMatchMask(good, 0, 0, 0, small));
   EXPECT_FALSE(colourMatchAll(good, 0, 0, small));
-  EXPECT_FALSE(colourReplaceImage(packedImage(im.px.data(), 4, 4, 3), 0, 0, 0, ReplaceMode::ColourAndAlpha));
+  EXPECT_FALSE(colourReplaceImage(packedView(im.px.data(), 4, 4, 3), 0, 0, 0, ReplaceMode::ColourAndAlpha));
   EXPECT_EQ(im.px, std::vector<uint8_t>(64, 0));
 }
 

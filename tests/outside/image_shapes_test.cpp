@@ -36,7 +36,7 @@ TEST(ImageShapes, EllipseMatchesItsInsideTestAtAndAcrossTheEdges) {
                         {-40, 50, 3, 3}, {19, 14, 19, 14}};
   for (const Case &c : cases) {
     std::vector<uint8_t> rgb(size_t(kW) * kH * 3, 0);
-    ASSERT_TRUE(fillEllipseOnImage(packedImage(rgb.data(), kW, kH, 3), 0x010101, c.cx, c.cy, c.rx, c.ry));
+    ASSERT_TRUE(fillEllipseOnImage(packedView(rgb.data(), kW, kH, 3), 0x010101, c.cx, c.cy, c.rx, c.ry));
     EXPECT_EQ(painted(rgb), ellipseReference(c.cx, c.cy, c.rx, c.ry))
         << c.cx << "," << c.cy << " r " << c.rx << "," << c.ry;
   }
@@ -47,12 +47,12 @@ TEST(ImageShapes, EllipseRadiiOfHostRangeDoNotOverflow) {
   // where the 128-bit test says so: here every pixel (the image is deep inside).
   std::vector<uint8_t> rgb(size_t(kW) * kH * 3, 0);
   const int64_t r = (int64_t(1) << 31) - 1;
-  ASSERT_TRUE(fillEllipseOnImage(packedImage(rgb.data(), kW, kH, 3), 0x010101, int64_t(INT32_MIN) + r,
+  ASSERT_TRUE(fillEllipseOnImage(packedView(rgb.data(), kW, kH, 3), 0x010101, int64_t(INT32_MIN) + r,
                                  int64_t(INT32_MIN) + r, r, r));
   EXPECT_EQ(painted(rgb), std::vector<uint8_t>(size_t(kW) * kH, 1));
-  EXPECT_FALSE(fillEllipseOnImage(packedImage(rgb.data(), kW, kH, 3), 0, 0, 0, kMaxShapeRadius + 1, 2));
-  EXPECT_FALSE(fillEllipseOnImage(packedImage(rgb.data(), kW, kH, 3), 0, 0, 0, 2, -1));
-  EXPECT_FALSE(fillEllipseOnImage(packedImage(nullptr, kW, kH, 3), 0, 0, 0, 2, 2));
+  EXPECT_FALSE(fillEllipseOnImage(packedView(rgb.data(), kW, kH, 3), 0, 0, 0, kMaxShapeRadius + 1, 2));
+  EXPECT_FALSE(fillEllipseOnImage(packedView(rgb.data(), kW, kH, 3), 0, 0, 0, 2, -1));
+  EXPECT_FALSE(fillEllipseOnImage(packedView(nullptr, kW, kH, 3), 0, 0, 0, 2, 2));
 }
 
 TEST(ImageShapes, RectangleIsInclusiveAndClipped) {
@@ -63,7 +63,7 @@ TEST(ImageShapes, RectangleIsInclusiveAndClipped) {
                         {10, 10, 9, 12}, {50, 0, 60, 29}, {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX}};
   for (const Case &c : cases) {
     std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 0);
-    ASSERT_TRUE(fillRectOnImage(packedImage(rgba.data(), kW, kH, 4), 0x04030201, c.left, c.top, c.right, c.bottom));
+    ASSERT_TRUE(fillRectOnImage(packedView(rgba.data(), kW, kH, 4), 0x04030201, c.left, c.top, c.right, c.bottom));
     for (int64_t y = 0; y < kH; ++y)
       for (int64_t x = 0; x < kW; ++x) {
         const bool in = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;

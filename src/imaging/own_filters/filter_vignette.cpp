@@ -8,12 +8,11 @@
 #include "imaging/own_filters/filter_image.h"
 #include "imaging/own_filters/filters.h"
 #include "outside/blur.h"
-#include "outside/shape_fill.h"
+#include "outside/image_shapes.h"
 
 namespace mur::own_filters {
 namespace {
 
-inline int32_t toInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Draws the shape (ellipse, or rectangle with switch4) of value v into the
 // plane, over the ground already there. False when the drawing fails.
@@ -26,10 +25,9 @@ bool drawShape(const FilterContext &f, Buffer<uint8_t> &plane, uint8_t v) {
     else my = mx;
   }
   const int64_t rx = std::max<int64_t>((w - 2 * mx) / 2, 2), ry = std::max<int64_t>((h - 2 * my) / 2, 2);
-  const ShapeTarget target{{plane.data(), plane.size()}, f.width, f.height, 1, size_t(w)};
-  if (f.switch4 == 0)
-    return fillEllipseOnImage(target, v, toInt32(w / 2), toInt32(h / 2), toInt32(rx), toInt32(ry));
-  return fillSolidRectOnImage(target, v, toInt32(mx), toInt32(my), toInt32(w - mx - 1), toInt32(h - my));
+  const ImageView target = packedView(plane.data(), f.width, f.height, 1);
+  if (f.switch4 == 0) return fillEllipseOnImage(target, v, w / 2, h / 2, rx, ry);
+  return fillRectOnImage(target, v, mx, my, w - mx - 1, h - my);
 }
 
 }  // namespace
