@@ -606,7 +606,8 @@ MUR_API int32_t MUR_CreateAVI(const char *path, int32_t periodMs);
  * video failed (also after an unusable codec, see MUR_SetAVICodec). */
 MUR_API int32_t MUR_WriteAVI(const char *bmpPath);
 MUR_API int32_t MUR_WriteAVI_RGB24(const void *rgb24, int32_t width, int32_t height);
-/* Finishes and closes the video; 0. */
+/* Finishes and closes the video; 0. A video closed before its first frame
+ * leaves an empty file (AVI cannot hold a file with no stream). */
 MUR_API int32_t MUR_CloseAVI(void);
 /* Extension: the encoder of the next videos by FFmpeg's encoder name
  * ("mjpeg", "ffv1", "mpeg4"...); null or "" for uncompressed BGR24 (the

@@ -162,7 +162,9 @@ bool AviWriter::finish() {
   if (s.finished) return s.ok;
   s.finished = true;
   if (s.encoder && s.headerWritten && (avcodec_send_frame(s.encoder, nullptr) < 0 || !s.drain())) s.ok = false;
-  // A stream never given an encoder is written as described, with no frames.
+  // A stream never given an encoder is written as described, with no
+  // frames. With no stream at all there is nothing AVI can hold: the file
+  // stays empty.
   if (!s.headerWritten && s.stream) {
     s.stream->codecpar->codec_tag = 0;
     s.headerWritten = avformat_write_header(s.format, nullptr) >= 0;
