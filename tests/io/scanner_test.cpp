@@ -1,5 +1,6 @@
 // Scanning from SANE's test backend, through a private configuration that
 // knows only that backend.
+#include <dlfcn.h>
 #include <sane/sane.h>
 
 #include <cstdlib>
@@ -36,6 +37,10 @@ class Scanner : public FreshEngine {
   // configuration lies once a process, and dll.conf at every start: one
   // folder for every test, its dll.conf rewritten.
   static void configure(const std::string &backends) {
+    // SANE unloads its backends at every exit; pinned, the test backend's
+    // own leaks keep the name tests/lsan.supp matches.
+    static void *pinned = dlopen(MURLIB_SANE_TEST_BACKEND, RTLD_NOW | RTLD_NODELETE);
+    ASSERT_NE(pinned, nullptr) << MURLIB_SANE_TEST_BACKEND << " is missing: run scripts/bootstrap (libsane1)";
     static ScratchDir dir;
     dir.write("dll.conf", Bytes(backends.begin(), backends.end()));
     setenv("SANE_CONFIG_DIR", dir.file("").c_str(), 1);
