@@ -763,6 +763,75 @@ MUR_API int32_t MUR_IPLMaskRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t
 MUR_API int32_t MUR_ColorRGBA32FromFloodMask(void *rgba32, const void *flood, int32_t r,
                                              int32_t g, int32_t b, int32_t a);
 
+/* ---- Scanner, video, PDF and plug-ins ---------------------------------- */
+/* Scanning goes through SANE. 1 when SANE starts and lists a device. */
+MUR_API int32_t MUR_IsTwain(void);
+/* No dialog: selects the device named by MUR_TwainSetSourceName, or the
+ * first device SANE lists; 1 when there is one. */
+MUR_API int32_t MUR_TwainSelectSource(void);
+/* Scans one picture from the selected source (with none selected, the named
+ * or first device) into the staging image; 1 on success, 0 when the scan
+ * fails or is cancelled. Failure text "TwainAcquire Excpt". */
+MUR_API int32_t MUR_TwainAcquire(void);
+/* Extension: the SANE device name (as "test:0") MUR_TwainSelectSource
+ * selects; null or "" for the first device. */
+MUR_API void MUR_TwainSetSourceName(const char *device);
+/* Extension: in place of the source's dialog, a SANE option set by name
+ * before every later scan ("mode" "Gray", "depth" "16", "resolution"
+ * "150"). Booleans take 0, 1, true or false. Options apply in the order
+ * first set; a scan fails when the device refuses one. A null value forgets
+ * the option, a null name forgets them all. */
+MUR_API void MUR_TwainSetOption(const char *name, const char *value);
+
+/* AVI video through FFmpeg. Creates the file and opens it as the video,
+ * one frame every periodMs milliseconds (1000 / periodMs frames a second);
+ * a video already open is finished first. Non-zero on success; 0 for a
+ * period of 0 or less or a file that cannot be created. */
+MUR_API int32_t MUR_CreateAVI(const char *path, int32_t periodMs);
+/* Append a frame, from a BMP file or from packed RGB24 pixels; 1 when it was
+ * written. 0 with no video open, for a frame that cannot be read, a frame
+ * whose size differs from the video's first, and every frame after the
+ * video failed (also after an unusable codec, see MUR_SetAVICodec). */
+MUR_API int32_t MUR_WriteAVI(const char *bmpPath);
+MUR_API int32_t MUR_WriteAVI_RGB24(const void *rgb24, int32_t width, int32_t height);
+/* Finishes and closes the video; 0. A video closed before its first frame
+ * leaves an empty file (AVI cannot hold a file with no stream). */
+MUR_API int32_t MUR_CloseAVI(void);
+/* Extension: the encoder of the next videos by FFmpeg's encoder name
+ * ("mjpeg", "ffv1", "mpeg4"...); null or "" for uncompressed BGR24 (the
+ * default). Read on a video's first frame; a name FFmpeg does not know, or
+ * whose output AVI cannot hold, acts as a cancelled compression dialog: the
+ * video keeps no frames. */
+MUR_API void MUR_SetAVICodec(const char *name);
+
+/* PDF documents through cairo, one page per image: the image at 96 dpi with
+ * a 20-pixel border of colour (196, 196, 196) around it. */
+MUR_API int32_t MUR_I2PDF_Reset(void);
+/* 1 when the file reads as an image and was added to the next document. */
+MUR_API int32_t MUR_I2PDF_AddImage(const char *path);
+/* Writes the document and starts afresh (the list of images is forgotten;
+ * the image files are never touched); 1 when written, 0 when there were no
+ * images or the document could not be written (no file is left then). */
+MUR_API int32_t MUR_I2PDF_MakePDF(const char *path);
+/* As MUR_I2PDF_MakePDF; the slideshow settings have no counterpart in
+ * cairo's PDF and change nothing. */
+MUR_API int32_t MUR_I2PDF_MakePDFSlideshow(const char *path);
+
+/* Filter plug-ins: shared objects with a manifest beside each, see
+ * murlib_plugin.h. Extension: trusts a folder (and the folders inside it) to
+ * hold plug-ins; 1 when it is a directory only its owner (this user or
+ * root) can change. */
+MUR_API int32_t MUR_AddPluginFolder(const char *folder);
+/* Extension: trusts no folder any more. */
+MUR_API void MUR_ClearPluginFolders(void);
+/* Lists the plug-ins of a trusted folder from their manifests, without
+ * loading them; the number listed (0 for a folder not trusted). */
+MUR_API int32_t MUR_PhotoshopPluginScan(const char *folder);
+/* The most recently listed plug-in, taken off the list, as
+ * "category :: name :: path" in a buffer the next call overwrites (at most
+ * 1,023 bytes); "" when the list is empty. */
+MUR_API const char *MUR_PhotoshopPluginNextName(void);
+
 #ifdef __cplusplus
 }
 #endif
