@@ -44,6 +44,14 @@ MUR_API void MUR_NewSize(void *hostWindow, int32_t width, int32_t height,
 MUR_API void MUR_DeleteImage(void);
 /* Stores at most 511 characters of text; "" clears, null changes nothing. */
 MUR_API void MUR_SetLastError(const char *text);
+/* Progress of long operations (extension): the effects menu, Lua filters,
+ * whole-document resizes and geometry, and page writes call back with the
+ * fraction done (0-1); a non-zero result asks the operation to stop. A
+ * stopped operation leaves its layers, mask and files as they were and sets
+ * no failure text (geometry can stop only before its first layer is
+ * replaced). NULL removes the callback. */
+typedef int32_t (*MUR_ProgressCallback)(void *user, double fraction);
+MUR_API void MUR_SetProgressCallback(MUR_ProgressCallback callback, void *user);
 MUR_API const char *MUR_GetLastError(void);
 MUR_API void *MUR_Alloc(int32_t size);
 MUR_API void MUR_Free(void *block);

@@ -7,6 +7,7 @@
 #include "core/brush_state.h"
 #include "core/font_record.h"
 #include "core/layer_slot.h"
+#include "core/progress.h"
 #include "core/random_table.h"
 #include "core/tablet_state.h"
 
@@ -127,6 +128,7 @@ struct EngineState {
   StagingImage staging;
   TabletState tablet;
   FontRecord font{};
+  ProgressState progress;
   char lastError[512] = {};
   bool displayChanged = false;
 };

@@ -9,6 +9,7 @@
 #include "core/blend_mode_names.h"
 #include "core/engine_state.h"
 #include "core/pixel_transfer.h"
+#include "core/progress.h"
 #include "imaging/mask_texture_weight.h"
 #include "imaging/work_buffers.h"
 #include "outside/imaging_ops.h"
@@ -31,11 +32,18 @@ void forEachLayer(int32_t newWidth, int32_t newHeight, Op &&op) {
   Buffer<uint8_t> copy, result;
   copy.allocate(doc.pixelCount() * 4);
   result.allocate(size_t(newWidth) * size_t(newHeight) * 4);
-  for (int32_t s = 1; s <= std::min(e.layers.topSlot, kLayerSlotCount - 1); ++s) {
+  const int32_t top = std::min(e.layers.topSlot, kLayerSlotCount - 1);
+  bool replaced = false;
+  for (int32_t s = 1; s <= top; ++s) {
     LayerSlot &slot = e.layers.slots[s];
     if (!isDocumentSized(slot)) continue;
     getLayer(slot, HostFormat::RGBA32, copy.data(), doc.width * 4);
     if (!op(s, copy.data(), result.data())) continue;
+    // The host may stop the operation until the first layer is replaced;
+    // after that every layer goes to the new size, so the document stays whole.
+    const bool stop = progress::stopRequested(double(s) / (top + 1));
+    if (stop && !replaced) return;
+    replaced = true;
     // The new pixels are had before the old ones go, so a failure keeps the layer.
     LayerSlot fresh;
     fresh.pixels.allocate(size_t(newWidth) * size_t(newHeight) * 4);

@@ -5,6 +5,7 @@
 #include "core/engine_state.h"
 #include "core/parallel.h"
 #include "document/document.h"
+#include "core/progress.h"
 #include "exports/guard.h"
 
 using namespace mur;
@@ -22,6 +23,9 @@ MUR_EXPORT void MUR_NewSize(void *hostWindow, int32_t width, int32_t height, int
 MUR_EXPORT void MUR_DeleteImage(void) { guard("DeleteImage Excpt", [] { deleteImage(); }); }
 
 MUR_EXPORT void MUR_SetLastError(const char *text) { setLastError(text); }
+MUR_EXPORT void MUR_SetProgressCallback(MUR_ProgressCallback callback, void *user) {
+  progress::install(callback, user);
+}
 
 MUR_EXPORT const char *MUR_GetLastError(void) { return lastError(); }
 

@@ -8,6 +8,7 @@
 #include "core/engine_state.h"
 #include "core/merge.h"
 #include "core/numeric.h"
+#include "core/progress.h"
 #include "io/staging_image.h"
 #include "outside/codecs/format_codec.h"
 #include "outside/codecs/image_codec.h"
@@ -210,6 +211,8 @@ void savePageToFile(const char *path, const char *extension, int32_t dpi, int ch
   if (!writer) return;
   const bool bottomFirst = type == FileType::BMP;
   for (int32_t k = 0; k < doc.height; ++k) {
+    // Stopping leaves the file as it was: the new one is never put in place.
+    if (k % 64 == 0 && progress::stopRequested(double(k) / doc.height)) return;
     const int32_t row = bottomFirst ? doc.height - 1 - k : k;
     line.zero();
     mergeRect(line.data(), 0, row, doc.width, 1);
@@ -220,6 +223,7 @@ void savePageToFile(const char *path, const char *extension, int32_t dpi, int ch
     if (!writer->writeRow(out.data())) return;
   }
   if (writer->finish()) file.commit();
+  progress::stopRequested(1);
 }
 
 void makeThumbnail(const char *source, const char *destination, int32_t size) {

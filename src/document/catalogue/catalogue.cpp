@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "document/catalogue/families.h"
+#include "core/progress.h"
 #include "imaging/work_buffers.h"
 
 namespace mur::catalogue {
@@ -101,8 +102,10 @@ int32_t imageProcess(const EffectArgs &args) {
   for (const Entry &e : kCatalogue) {
     if (e.name != args.name) continue;
     if (EffectFn run = familyEffect(e.family, e.name)) {
+      if (progress::stopRequested(0)) return 0;
       Effect effect(args, src32, dst32);
       run(effect);
+      if (!effect.stopped()) progress::stopRequested(1);
       return 1;
     }
     return 0;

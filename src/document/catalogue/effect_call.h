@@ -65,6 +65,12 @@ class Effect {
   // blue are exchanged around it. True when it ran.
   bool script(int32_t number, bool swapped, std::initializer_list<std::pair<int32_t, int32_t>> slots,
               uint8_t *rgba32);
+  // Asks the host whether to stop, as long as nothing has been written to
+  // the layer yet: true when the effect should end here, leaving everything
+  // as it was. Every commit and merge asks before its first write.
+  bool stopHere();
+  bool stopped() const { return stopped_; }
+
   // A temporary block released when the call ends; null when it cannot be
   // had (the effect then does nothing).
   uint8_t *temporary(size_t bytes);
@@ -77,6 +83,7 @@ class Effect {
   static constexpr int kTemporaries = 7;
   Buffer<uint8_t> temps_[kTemporaries];
   int used_ = 0;
+  bool written_ = false, stopped_ = false;
 };
 
 using EffectFn = void (*)(Effect &);

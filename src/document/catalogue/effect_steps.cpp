@@ -11,6 +11,7 @@
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"
 #include "core/numeric.h"
+#include "core/progress.h"
 #include "outside/channel_ops.h"
 #include "outside/effects/colour_ops.h"
 #include "outside/image_script.h"
@@ -46,8 +47,22 @@ bool Effect::take24(bool both) {
   return src24 && (!both || dst24);
 }
 
-void Effect::commit(const uint8_t *rgba32) { commitRGBA32ToCurrentLayer(rgba32); }
-void Effect::commit24(const uint8_t *rgb24) { commitRGB24ToCurrentLayer(rgb24); }
+bool Effect::stopHere() {
+  if (!written_ && !stopped_) stopped_ = progress::stopRequested(0.9);
+  return stopped_;
+}
+
+void Effect::commit(const uint8_t *rgba32) {
+  if (stopHere()) return;
+  written_ = true;
+  commitRGBA32ToCurrentLayer(rgba32);
+}
+
+void Effect::commit24(const uint8_t *rgb24) {
+  if (stopHere()) return;
+  written_ = true;
+  commitRGB24ToCurrentLayer(rgb24);
+}
 
 void Effect::pre(uint8_t *rgba32) { preFilterRGBA32(rgba32, w, h); }
 void Effect::post(uint8_t *rgba32) { postFilterRGBA32(rgba32, w, h); }
@@ -55,6 +70,8 @@ void Effect::post(uint8_t *rgba32) { postFilterRGBA32(rgba32, w, h); }
 void Effect::weigh(uint8_t *rgba32) { adjustRGBA32ByMaskAndTexture(rgba32, w, h); }
 
 void Effect::merge(const uint8_t *rgba32, int32_t mode, int32_t opacity) {
+  if (stopHere()) return;
+  written_ = true;
   LayerSlot *current = currentLayer();
   if (!current || !isDocumentSized(*current)) return;
   if (!mergeRGBA32IntoLayer(rgba32, current->px(), mode, 0, opacity, current->alphaLocked != 0))
