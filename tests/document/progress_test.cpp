@@ -73,6 +73,7 @@ TEST_F(Progress, AStoppedPageWriteKeepsTheOldFile) {
 
 TEST_F(Progress, GeometryStopsOnlyBeforeItsFirstLayer) {
   ASSERT_EQ(MUR_CreateLayer(1, W, H), 1);
+  MUR_SetLayerOptions(2, 1, 0, 100, "Normal");  // the top slot, as hosts set it
   host = Host{1, {}};
   MUR_IPLResize(20, 10, "Bilinear");
   EXPECT_EQ(engine().layers.slots[1].width, W);
