@@ -6,6 +6,7 @@
 #include "core/alloc.h"
 #include "core/brush_state.h"
 #include "core/font_record.h"
+#include "core/image_brush_state.h"
 #include "core/layer_slot.h"
 #include "core/random_table.h"
 #include "core/tablet_state.h"
@@ -125,6 +126,7 @@ struct EngineState {
   RandomState random;
   WorkBuffers work;
   StagingImage staging;
+  ImageBrushState imageBrush;
   TabletState tablet;
   FontRecord font{};
   char lastError[512] = {};
