@@ -255,13 +255,10 @@ TEST_F(ImageBrush, AClipboardPictureIsFittedAndCentredInASquare) {
   EXPECT_EQ(ib().width, 40);
 }
 
-// Without the image-script library the turns do not happen: the rotated
-// copy holds the sized picture as it was, its alpha put back.
-TEST_F(ImageBrush, WithoutTheScriptLibraryTheRotatedCopyIsUnturned) {
-  if (isl::initialize()) {
-    isl::finish();
-    GTEST_SKIP() << "image-script library built in";
-  }
+// The rotated copy follows the sized one only through a new turn; without
+// the image-script library the turns do not happen and it holds the sized
+// picture as it was, its alpha put back.
+TEST_F(ImageBrush, TheRotatedCopyIsValidOnlyUntilTheNextSizing) {
   const Pixels picture = patterned(10, 10, [](int32_t x, int32_t) { return x * 25; });
   MUR_LoadImageBrushFromRGBA32(picture.data(), 10, 10);
   MUR_CopyFromImageBrushRotate(0);  // nothing turned yet
@@ -269,11 +266,19 @@ TEST_F(ImageBrush, WithoutTheScriptLibraryTheRotatedCopyIsUnturned) {
   MUR_SizeImageBrush();
   MUR_RotateImageBrush(30);
   ASSERT_TRUE(ib().rotationValid);
-  EXPECT_EQ(0, std::memcmp(ib().rotated.data(), picture.data(), picture.size()));
-  MUR_CopyFromImageBrushRotate(0);
-  EXPECT_EQ(blendv(9, 3), wide(picture, (3 * 10 + 9) * 4));
-  MUR_SizeImageBrush();  // a new sized copy invalidates the rotated one
+  ASSERT_EQ(ib().rotationWidth, 10);
+  const bool scripted = isl::initialize();
+  if (scripted) isl::finish();
+  if (!scripted) {
+    EXPECT_EQ(0, std::memcmp(ib().rotated.data(), picture.data(), picture.size()));
+    MUR_CopyFromImageBrushRotate(0);
+    EXPECT_EQ(blendv(9, 3), wide(picture, (3 * 10 + 9) * 4));
+  }
+  MUR_SizeImageBrush();
   EXPECT_FALSE(ib().rotationValid);
+  const std::vector<uint16_t> before = blendv(9, 3);
+  MUR_CopyFromImageBrushRotate(0);
+  EXPECT_EQ(blendv(9, 3), before);
 }
 
 TEST_F(ImageBrush, AHalfTurnMovesColourAndAlphaTogether) {
