@@ -840,6 +840,117 @@ MUR_API int32_t MUR_PhotoshopPluginScan(const char *folder);
  * 1,023 bytes); "" when the list is empty. */
 MUR_API const char *MUR_PhotoshopPluginNextName(void);
 
+/* ---- Clipboard and screen capture -------------------------------------- */
+/* The clipboard holds one device-independent bitmap (CF_DIB). Copies write a
+ * 32-bit bitmap with alpha (blue, green, red, alpha bytes); pastes take the
+ * bitmaps other programs write (1-32 bits, run-length, bit fields; a 32-bit
+ * bitmap whose fourth bytes are all zero is opaque), check them whole and
+ * decode them into the staging image (MUR_GetNewRGBA32, red, green, blue,
+ * alpha) only when they decode. Pastes of a bitmap that does not decode leave
+ * the staging image and the layer as they were. */
+
+/* Extension: there is no system clipboard on Linux. The engine keeps the
+ * clipboard's bitmap in the process; a host with a desktop clipboard installs
+ * this exchange to make the two one. publish is handed every bitmap the
+ * engine copies (size bytes; return non-zero when the desktop took it, 0
+ * makes the copy fail). fetch is asked for the desktop's bitmap before every
+ * paste: called with dst NULL and capacity 0 it returns the bitmap's size (0
+ * or less: the desktop holds no bitmap), then with a buffer of that capacity
+ * it fills it and returns the bytes written (at most capacity). Both are
+ * called on the host's thread, inside the clipboard calls. */
+typedef struct MUR_ClipboardHost {
+  int32_t (*publish)(void *context, const void *dib, int32_t size);
+  int32_t (*fetch)(void *context, void *dst, int32_t capacity);
+  void *context;
+} MUR_ClipboardHost;
+/* The table is copied; NULL (or a table missing a function) returns to the
+ * in-process clipboard, which starts empty. */
+MUR_API void MUR_SetClipboardHost(const MUR_ClipboardHost *host);
+
+/* The current layer (alpha scaled by the mask when it is on). */
+MUR_API void MUR_ToClipboard(void);
+/* The rectangle between two corners, either order, right and bottom
+ * exclusive, clipped to the document. Failure text "ToClipBoardRect Excpt". */
+MUR_API void MUR_ToClipboardRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+/* A host's width x height RGBA32 picture of the document rectangle at
+ * (x, y); when the low byte of applyMask is set and the mask is on, the
+ * buffer's own alpha is scaled by the mask over that rectangle first. */
+MUR_API void MUR_RGBA32ToClipboardRect(void *rgba32, int32_t x, int32_t y, int32_t width,
+                                       int32_t height, int32_t applyMask);
+/* Reads the file (MUR_ReadFromFile), copies it without the mask and deletes
+ * the staging image: 1; 0 when the file does not read. */
+MUR_API int32_t MUR_ToClipboardFromFile(const char *path);
+/* The clipboard's bitmap into the staging image, which stays: 1, else 0.
+ * Failure text "FromClipBoard Excpt". */
+MUR_API int32_t MUR_FromClipboard(void);
+/* Pastes and writes the picture as MUR_WriteToFileRGBA32 does, then deletes
+ * the staging image. */
+MUR_API void MUR_FromClipboardToFile(const char *path, const char *extension, int32_t dpi);
+/* Draws the clipboard picture (alpha counted) over the current layer at
+ * (x, y), or centred there when centred is 1, and writes it back through the
+ * mask: 1 when placed. Deletes the staging image.
+ * Failure text "FromClipBoardInto Excpt". */
+MUR_API int32_t MUR_FromClipboardInto(int32_t x, int32_t y, int32_t centred);
+/* Scaled (bicubic when smooth, else nearest; each side at least 1), turned
+ * counter-clockwise by angle degrees (bilinear when smooth), then weighed by
+ * the mask and texture and merged in Normal mode, alpha lock honoured. A
+ * scale that is NaN, infinite or negative, or a size past 32 bits, pastes
+ * nothing. Deletes the staging image; returns 0.
+ * Failure text "FromClipBoardIntoEX Excpt". */
+MUR_API int32_t MUR_FromClipboardIntoEX(int32_t x, int32_t y, float scale, int32_t angle,
+                                        int32_t centred, int32_t smooth);
+/* Fitted so the longer side is size, turned (not for 0 or 360), both with
+ * premultiplied alpha when smooth, clipped to the document, weighed by the
+ * mask and texture and merged at opacity (0-255, clamped). Deletes the
+ * staging image; returns 0. Failure text "FromClipBoardIntoEX Excpt". */
+MUR_API int32_t MUR_FromClipboardIntoEX2(int32_t x, int32_t y, int32_t size, int32_t angle,
+                                         int32_t centred, int32_t smooth, int32_t opacity);
+/* As MUR_FromClipboardIntoEX2 at opacity 255. */
+MUR_API int32_t MUR_FromClipboardIntoEX2_1602(int32_t x, int32_t y, int32_t size, int32_t angle,
+                                              int32_t centred, int32_t smooth);
+/* The X server's root window (DISPLAY) into the staging image, every alpha
+ * 255: 1; 0 without a display or when the server refuses (its error does not
+ * reach the host's X error handler). Failure text "ScreenCapture Excpt". */
+MUR_API int32_t MUR_ScreenCapture(void);
+/* The grab drawn over the current layer at (0, 0) through the mask: 1 when
+ * placed. Deletes the staging image. Failure text "ScreenCaptureInto Excpt". */
+MUR_API int32_t MUR_ScreenCaptureInto(void);
+
+/* ---- Image brushes ----------------------------------------------------- */
+/* One image brush: a source picture (RGBA64), a copy at the brush size, a
+ * turned copy and, for animated brushes, a strip of square frames. The
+ * copy-from calls put it into the blend buffer, where dabs with the image
+ * brush mode take colour and alpha from it. Sizes of 0 or less and pictures
+ * larger than the maximum brush size are ignored; colours are 0-255
+ * (limited). Kept across documents. Failure texts are the names without
+ * "MUR_" followed by " Excpt" ("FromClipBoardToImageBrush Excpt"); the
+ * copy-from calls and MUR_CopyFromImageBrushArray report nothing. */
+MUR_API void MUR_LoadImageBrush(const char *path);
+/* Red, green, blue, alpha bytes. */
+MUR_API void MUR_LoadImageBrushFromRGBA32(const void *rgba32, int32_t width, int32_t height);
+/* A strip W x H of W / H frames of H x H (refused when W < H). */
+MUR_API void MUR_LoadImageBrushArray(const char *path);
+/* Frame trunc(frames x position) (clamped to the strip) into the source. */
+MUR_API void MUR_CopyFromImageBrushArray(float position);
+/* The clipboard picture fitted, centred, into a transparent side x side
+ * source. */
+MUR_API void MUR_FromClipboardToImageBrush(int32_t side);
+/* An opaque brush-size source of one colour. */
+MUR_API void MUR_FillImageBrush(int32_t red, int32_t green, int32_t blue);
+/* The source's colour replaced, its alpha kept. */
+MUR_API void MUR_ColorImageBrush(int32_t red, int32_t green, int32_t blue);
+/* The blend buffer's brush-size square as the source. */
+MUR_API void MUR_CopyToImageBrush(void);
+/* The source as an 8-bit RGBA PNG (2834 pixels per metre). */
+MUR_API void MUR_SaveImageBrush(const char *path);
+MUR_API void MUR_SizeImageBrush(void);
+/* The sized copy turned by degrees (by the image-script library). */
+MUR_API void MUR_RotateImageBrush(int32_t degrees);
+/* Sizes, then blends the sized copy into the blend buffer keeping keep
+ * percent (0-100) of the buffer's paint. */
+MUR_API void MUR_CopyFromImageBrush(int32_t keep);
+MUR_API void MUR_CopyFromImageBrushRotate(int32_t keep);
+
 #ifdef __cplusplus
 }
 #endif

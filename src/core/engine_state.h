@@ -6,6 +6,7 @@
 #include "core/alloc.h"
 #include "core/brush_state.h"
 #include "core/font_record.h"
+#include "core/image_brush_state.h"
 #include "core/layer_slot.h"
 #include "core/progress.h"
 #include "core/random_table.h"
@@ -126,6 +127,7 @@ struct EngineState {
   RandomState random;
   WorkBuffers work;
   StagingImage staging;
+  ImageBrushState imageBrush;
   TabletState tablet;
   FontRecord font{};
   ProgressState progress;

@@ -33,6 +33,15 @@ bool replaceStagingImage(int32_t width, int32_t height, const uint8_t *rgba32) {
   return true;
 }
 
+void adoptStagingImage(Buffer<uint8_t> &&pixels, int32_t width, int32_t height) noexcept {
+  if (!pixels || width <= 0 || height <= 0 || pixels.size() / 4 / size_t(width) < size_t(height)) return;
+  staging().pixels = std::move(pixels);
+  staging().width = width;
+  staging().height = height;
+}
+
+bool hasStagingImage() { return present(); }
+
 void deleteStagingImage() { staging().pixels.release(); }
 
 bool stagingIsTransparent() {

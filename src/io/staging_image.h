@@ -5,12 +5,20 @@
 
 #include <cstdint>
 
+#include "core/alloc.h"
+
 namespace mur {
 
 // Replaces the staging image with the width x height picture rgba32 (packed
 // rows). The new pixels are allocated before the old ones go, so a failed
 // allocation keeps the old image and its size ("CreateNewRGBA Excpt", false).
 bool replaceStagingImage(int32_t width, int32_t height, const uint8_t *rgba32);
+
+// Takes a decoded picture whole (no copy): pixels hold width x height
+// RGBA32. Nothing happens for an empty picture.
+void adoptStagingImage(Buffer<uint8_t> &&pixels, int32_t width, int32_t height) noexcept;
+// True when the staging image holds its width x height pixels.
+bool hasStagingImage();
 
 void deleteStagingImage();
 bool stagingIsTransparent();

@@ -8,8 +8,13 @@
 namespace mur {
 namespace {
 
-const uint8_t *pixelAt(const uint8_t *image, int32_t row, int64_t y, int64_t x) {
-  return image + y * row + x * 4;
+template <class T>
+const T *pixelAt(const T *image, int32_t row, int64_t y, int64_t x) {
+  return reinterpret_cast<const T *>(reinterpret_cast<const uint8_t *>(image) + y * row) + x * 4;
+}
+template <class T>
+T *pixelAt(T *image, int32_t row, int64_t y, int64_t x) {
+  return reinterpret_cast<T *>(reinterpret_cast<uint8_t *>(image) + y * row) + x * 4;
 }
 
 // Destination cell i of n over a source side of s: source indices [first, last).
@@ -18,7 +23,8 @@ void cellSpan(int64_t i, int64_t n, int64_t s, int64_t &first, int64_t &last) {
   last = std::max(first + 1, (i + 1) * s / n);
 }
 
-void decimate(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw, int32_t dh,
+template <class T>
+void decimate(const T *src, int32_t sw, int32_t sh, int32_t srcRow, T *dst, int32_t dw, int32_t dh,
               int32_t dstRow) {
   for (int64_t dy = 0; dy < dh; ++dy) {
     int64_t y0, y1;
@@ -29,12 +35,12 @@ void decimate(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_
       uint64_t sum[4] = {0, 0, 0, 0};
       for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x) {
-          const uint8_t *p = pixelAt(src, srcRow, y, x);
+          const T *p = pixelAt(src, srcRow, y, x);
           for (int c = 0; c < 4; ++c) sum[c] += p[c];
         }
       const uint64_t count = uint64_t((y1 - y0) * (x1 - x0));
-      uint8_t *d = dst + dy * dstRow + dx * 4;
-      for (int c = 0; c < 4; ++c) d[c] = uint8_t((sum[c] + count / 2) / count);
+      T *d = pixelAt(dst, dstRow, dy, dx);
+      for (int c = 0; c < 4; ++c) d[c] = T((sum[c] + count / 2) / count);
     }
   }
 }
@@ -56,34 +62,46 @@ Tap tapFor(int64_t i, int64_t n, int64_t s) {
   return t;
 }
 
-void bilinear(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw, int32_t dh,
+template <class T>
+void bilinear(const T *src, int32_t sw, int32_t sh, int32_t srcRow, T *dst, int32_t dw, int32_t dh,
               int32_t dstRow) {
   for (int64_t dy = 0; dy < dh; ++dy) {
     const Tap ty = tapFor(dy, dh, sh);
     for (int64_t dx = 0; dx < dw; ++dx) {
       const Tap tx = tapFor(dx, dw, sw);
-      const uint8_t *a = pixelAt(src, srcRow, ty.i0, tx.i0), *b = pixelAt(src, srcRow, ty.i0, tx.i1);
-      const uint8_t *c = pixelAt(src, srcRow, ty.i1, tx.i0), *d = pixelAt(src, srcRow, ty.i1, tx.i1);
-      uint8_t *out = dst + dy * dstRow + dx * 4;
+      const T *a = pixelAt(src, srcRow, ty.i0, tx.i0), *b = pixelAt(src, srcRow, ty.i0, tx.i1);
+      const T *c = pixelAt(src, srcRow, ty.i1, tx.i0), *d = pixelAt(src, srcRow, ty.i1, tx.i1);
+      T *out = pixelAt(dst, dstRow, dy, dx);
       for (int k = 0; k < 4; ++k) {
         const int64_t top = a[k] * (65536 - tx.f) + b[k] * tx.f;
         const int64_t bottom = c[k] * (65536 - tx.f) + d[k] * tx.f;
-        out[k] = uint8_t((top * (65536 - ty.f) + bottom * ty.f + (int64_t(1) << 31)) >> 32);
+        out[k] = T((top * (65536 - ty.f) + bottom * ty.f + (int64_t(1) << 31)) >> 32);
       }
     }
   }
 }
 
-}  // namespace
-
-bool resampleRGBA32(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw,
-                    int32_t dh, int32_t dstRow, bool decimateMode) {
+template <class T>
+bool resample(const T *src, int32_t sw, int32_t sh, int32_t srcRow, T *dst, int32_t dw, int32_t dh, int32_t dstRow,
+              bool decimateMode) {
   if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
   if (decimateMode)
     decimate(src, sw, sh, srcRow, dst, dw, dh, dstRow);
   else
     bilinear(src, sw, sh, srcRow, dst, dw, dh, dstRow);
   return true;
+}
+
+}  // namespace
+
+bool resampleRGBA32(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw,
+                    int32_t dh, int32_t dstRow, bool decimateMode) {
+  return resample(src, sw, sh, srcRow, dst, dw, dh, dstRow, decimateMode);
+}
+
+bool resampleRGBA64(const uint16_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint16_t *dst, int32_t dw,
+                    int32_t dh, int32_t dstRow, bool decimateMode) {
+  return resample(src, sw, sh, srcRow, dst, dw, dh, dstRow, decimateMode);
 }
 
 void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,

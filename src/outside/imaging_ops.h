@@ -14,6 +14,9 @@ namespace mur {
 // source or destination.
 bool resampleRGBA32(const uint8_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint8_t *dst, int32_t dw,
                     int32_t dh, int32_t dstRow, bool decimate);
+// The same on RGBA64 (8 bytes a pixel; rows in bytes).
+bool resampleRGBA64(const uint16_t *src, int32_t sw, int32_t sh, int32_t srcRow, uint16_t *dst, int32_t dw,
+                    int32_t dh, int32_t dstRow, bool decimate);
 
 // The grey of a colour: (77 red + 150 green + 29 blue) >> 8, so white stays 255.
 inline uint32_t greyOf(uint32_t r, uint32_t g, uint32_t b) { return (77u * r + 150u * g + 29u * b) >> 8; }

@@ -46,7 +46,7 @@ void fillWandSelection(int width, int height) {
 int runDemo(const std::string &outDir, const std::string &picture) {
   // The layered picture fills the top W x H; the strokes get a band of
   // paper below it, where nothing else is drawn.
-  constexpr int W = 640, H = 400, kStrokeBand = 560, DocH = H + kStrokeBand;
+  constexpr int W = 640, H = 400, kStrokeBand = 560, kImageBrushBand = 120, DocH = H + kStrokeBand + kImageBrushBand;
   constexpr int kStrokeSlot = 7, kPaperSlot = 8;
   MUR_CreateImage(nullptr, W, DocH, 128, 0);
   std::printf("document %d x %d created\n", W, DocH);
@@ -89,14 +89,15 @@ int runDemo(const std::string &outDir, const std::string &picture) {
   std::printf("current layer %d of %d layers; pixel (320, 200) is 0x%08X\n", MUR_GetLayerNum(), MUR_GetLayerCount(),
               uint32_t(MUR_GetRGBAAtSurface(320, 200)));
 
-  paintDemoStrokes(kStrokeSlot, kPaperSlot, W, H, kStrokeBand);
+  std::error_code ignored;
+  std::filesystem::create_directories(outDir, ignored);
+  paintDemoStrokes(kStrokeSlot, kPaperSlot, W, DocH, H, kStrokeBand);
+  paintImageBrushStrokes(kStrokeSlot, 3, W, H + kStrokeBand, outDir);
   if (MUR_GetLastError()[0]) {
     std::fprintf(stderr, "painting failed: %s\n", MUR_GetLastError());
     return 1;
   }
 
-  std::error_code ignored;
-  std::filesystem::create_directories(outDir, ignored);
   // The whole view one to one, then a quarter of the layered picture
   // magnified four times.
   MUR_SetViewSize(W, DocH);

@@ -12,8 +12,13 @@ int runDemo(const std::string &outDir, const std::string &picture = "");
 
 // The painted part of the demo: strokes with each built-in tool and a row
 // of single dabs of each tip shape, into the layer in strokeSlot of a
-// document whose rows top to top + height are kept for them; paperSlot is a
-// free slot for the texture layer.
-void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int height);
+// document (docHeight rows) whose rows top to top + height are kept for
+// them; paperSlot is a free slot for the texture layer.
+void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int docHeight, int top, int height);
+
+// Two image-brush strokes in the rows top to top + 120 of the stroke slot:
+// a brush cut from pictureSlot through the clipboard, and an animated strip
+// (written to outDir, which must exist).
+void paintImageBrushStrokes(int strokeSlot, int pictureSlot, int width, int top, const std::string &outDir);
 
 }  // namespace murhost

@@ -102,8 +102,7 @@ void stampTips(int slot, int width, double y) {
 
 }  // namespace
 
-void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int top, int height) {
-  const int docH = top + height;
+void paintDemoStrokes(int strokeSlot, int paperSlot, int width, int docH, int top, int height) {
   MUR_CreateLayer(strokeSlot, width, docH);
   MUR_SetLayerOptions(strokeSlot, 1, 0, 100, "Normal");
   MUR_CreateLayer(paperSlot, width, docH);

@@ -124,6 +124,7 @@ bool parseDibHeader(const uint8_t *info, size_t infoSize, DibLayout &l) {
     if (!fits(infoSize, 0, 12)) return false;
     l.width = le16(info + 4), l.height = le16(info + 6), l.bits = le16(info + 10);
     l.paletteEntryBytes = 3;
+    if (le16(info + 8) != 1) return false;  // one plane is all a bitmap has
     if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24) return false;
   } else {
     if (headerSize < 40 || !fits(infoSize, 0, headerSize)) return false;
@@ -131,6 +132,7 @@ bool parseDibHeader(const uint8_t *info, size_t infoSize, DibLayout &l) {
     const int64_t height = les32(info + 8);
     l.topDown = height < 0;
     l.height = height < 0 ? -height : height;
+    if (le16(info + 12) != 1) return false;
     l.bits = le16(info + 14);
     l.compression = le32(info + 16);
     const int32_t xppm = les32(info + 24), yppm = les32(info + 28);
