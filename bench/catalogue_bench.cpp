@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "bench_threads.h"
 #include "murlib.h"
 #include "stack_fixture.h"
 
@@ -21,21 +22,9 @@ const std::vector<uint8_t> &picture() {
   return p;
 }
 
-struct Threads {
-  int before = cv::getNumThreads();
-  explicit Threads(int64_t n) {
-    MUR_SetThreadCount(int32_t(n));
-    cv::setNumThreads(n == 1 ? 1 : before);
-  }
-  ~Threads() {
-    MUR_SetThreadCount(0);
-    cv::setNumThreads(before);
-  }
-};
-
 void runEffect(benchmark::State &state, const char *name, int32_t amount1, int32_t amount2, int32_t amount3,
                int32_t amount4) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   MUR_CreateImage(nullptr, kW, kH, 64, 0);
   MUR_CreateLayer(2, kW, kH);
   MUR_SetLayer(2);
@@ -57,7 +46,7 @@ void BM_Effect_BrightnessContrast(benchmark::State &state) {
 void BM_Effect_UnsharpMask(benchmark::State &state) { runEffect(state, "Unsharp Mask", 200, 0, 500, 0); }
 
 void BM_OpenCV_GaussianBlur(benchmark::State &state) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC4, const_cast<uint8_t *>(picture().data()));
   cv::Mat out;
   const double sigma = 20.6 / 3;
@@ -65,7 +54,7 @@ void BM_OpenCV_GaussianBlur(benchmark::State &state) {
 }
 
 void BM_OpenCV_BrightnessContrast(benchmark::State &state) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC4, const_cast<uint8_t *>(picture().data()));
   cv::Mat table(1, 256, CV_8UC4), out;
   for (int i = 0; i < 256; ++i) table.at<cv::Vec4b>(i) = cv::Vec4b(cv::saturate_cast<uchar>(i * 1.1 + 20),
@@ -75,7 +64,7 @@ void BM_OpenCV_BrightnessContrast(benchmark::State &state) {
 }
 
 void BM_OpenCV_UnsharpMask(benchmark::State &state) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   cv::Mat rgba(kH, kW, CV_8UC4, const_cast<uint8_t *>(picture().data())), in, blurred, out;
   cv::cvtColor(rgba, in, cv::COLOR_RGBA2RGB);
   for (auto _ : state) {

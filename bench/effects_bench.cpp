@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "bench_threads.h"
 #include "murlib.h"
 #include "outside/effects/blur_ops.h"
 #include "outside/effects/rank_ops.h"
@@ -29,28 +30,17 @@ std::vector<uint8_t> &picture() {
 
 mur::ImageView view(std::vector<uint8_t> &bytes) { return mur::packedView(bytes.data(), kW, kH, 4); }
 
-// OpenCV on the same thread setting as the engine run beside it.
-class CvThreads {
- public:
-  explicit CvThreads(int64_t arg) : saved_(cv::getNumThreads()) { cv::setNumThreads(arg == 1 ? 1 : saved_); }
-  ~CvThreads() { cv::setNumThreads(saved_); }
-
- private:
-  int saved_;
-};
-
 void BM_Effect_Median_Engine(benchmark::State &state) {
-  MUR_SetThreadCount(int32_t(state.range(0)));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> out(picture().size());
   for (auto _ : state) {
     mur::effects::medianFilter(view(picture()), view(out), kMedianRadius, 15);
     benchmark::DoNotOptimize(out.data());
   }
-  MUR_SetThreadCount(0);
 }
 
 void BM_Effect_Median_OpenCV(benchmark::State &state) {
-  CvThreads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC4, picture().data());
   cv::Mat out;
   for (auto _ : state) {
@@ -60,18 +50,17 @@ void BM_Effect_Median_OpenCV(benchmark::State &state) {
 }
 
 void BM_Effect_MotionBlur_Engine(benchmark::State &state) {
-  MUR_SetThreadCount(int32_t(state.range(0)));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> out(picture().size());
   for (auto _ : state) {
     mur::effects::motionBlur(view(picture()), view(out), 0.0f, kDistance, kSamples, 0);
     benchmark::DoNotOptimize(out.data());
   }
-  MUR_SetThreadCount(0);
 }
 
 // The same 21 taps along a horizontal line, as an OpenCV kernel.
 void BM_Effect_MotionBlur_OpenCV(benchmark::State &state) {
-  CvThreads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC4, picture().data());
   const cv::Mat kernel = cv::Mat::ones(1, kSamples, CV_32F) / float(kSamples);
   cv::Mat out;

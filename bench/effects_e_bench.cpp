@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "bench_threads.h"
 #include "murlib.h"
 #include "outside/effects/edge_ops.h"
 #include "outside/effects/sharpen_ops.h"
@@ -39,26 +40,18 @@ std::vector<uint8_t> &grey() {
   return g;
 }
 
-// OpenCV on the same count of threads as the engine's run.
-struct CvThreads {
-  int before = cv::getNumThreads();
-  explicit CvThreads(int64_t arg) { cv::setNumThreads(arg == 1 ? 1 : before); }
-  ~CvThreads() { cv::setNumThreads(before); }
-};
-
 void BM_EffectE_UnsharpMask_Engine(benchmark::State &state) {
-  MUR_SetThreadCount(int32_t(state.range(0)));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> out(rgb24().size());
   const mur::ImageView src = mur::packedView(rgb24().data(), kW, kH, 3), dst = mur::packedView(out.data(), kW, kH, 3);
   for (auto _ : state) {
     mur::unsharpMaskImage(src, dst, 150, 0.0f, kRadius, 7);
     benchmark::DoNotOptimize(out.data());
   }
-  MUR_SetThreadCount(0);
 }
 
 void BM_EffectE_UnsharpMask_OpenCV(benchmark::State &state) {
-  CvThreads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC3, rgb24().data());
   cv::Mat blurred, out;
   const int side = 2 * int(std::ceil(3 * kRadius)) + 1;
@@ -70,18 +63,17 @@ void BM_EffectE_UnsharpMask_OpenCV(benchmark::State &state) {
 }
 
 void BM_EffectE_Canny_Engine(benchmark::State &state) {
-  MUR_SetThreadCount(int32_t(state.range(0)));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> out(grey().size());
   const mur::ImageView src = mur::packedView(grey().data(), kW, kH, 1), dst = mur::packedView(out.data(), kW, kH, 1);
   for (auto _ : state) {
     mur::cannyEdges(src, dst, kSigma, 0.4f, 0.08f);
     benchmark::DoNotOptimize(out.data());
   }
-  MUR_SetThreadCount(0);
 }
 
 void BM_EffectE_Canny_OpenCV(benchmark::State &state) {
-  CvThreads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC1, grey().data());
   cv::Mat smoothed, edges;
   const int side = 2 * int(std::ceil(3 * kSigma)) + 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/own_filters.h"
+#include "bench_threads.h"
 #include "murlib.h"
 #include "outside/blur.h"
 #include "stack_fixture.h"
@@ -24,21 +25,8 @@ const std::vector<uint8_t> &picture() {
   return p;
 }
 
-// Both thread pools follow the argument: 1 one thread, 0 every core.
-struct Threads {
-  int before = cv::getNumThreads();
-  explicit Threads(int64_t n) {
-    MUR_SetThreadCount(int32_t(n));
-    cv::setNumThreads(n == 1 ? 1 : before);
-  }
-  ~Threads() {
-    MUR_SetThreadCount(0);
-    cv::setNumThreads(before);
-  }
-};
-
 void runFilter(benchmark::State &state, const char *name, int32_t l1, int32_t l2, int32_t l3) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> src = picture(), dst(src.size());
   for (auto _ : state) {
     // Not in place: the entry copies the source in first, so every round
@@ -54,7 +42,7 @@ void BM_Filter_NoiseReduction(benchmark::State &state) { runFilter(state, "Noise
 void BM_Filter_AdaptiveBlur(benchmark::State &state) { runFilter(state, "Adaptive Blur", 700, 500, 500); }
 
 void BM_GaussianBlur_Engine(benchmark::State &state) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   std::vector<uint8_t> out(picture().size());
   for (auto _ : state) {
     mur::gaussianBlurImage(picture(), kW, kH, 4, size_t(kW) * 4, out, size_t(kW) * 4, kRadius, 15);
@@ -63,7 +51,7 @@ void BM_GaussianBlur_Engine(benchmark::State &state) {
 }
 
 void BM_GaussianBlur_OpenCV(benchmark::State &state) {
-  const Threads threads(state.range(0));
+  const BenchThreads threads(state.range(0));
   const cv::Mat in(kH, kW, CV_8UC4, const_cast<uint8_t *>(picture().data()));
   const int side = 2 * int(std::ceil(kRadius)) + 1;
   cv::Mat out;

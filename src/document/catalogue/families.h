@@ -2,11 +2,25 @@
 // run.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "document/catalogue/effect_call.h"
 
 namespace mur::catalogue {
+
+// A family's effects: the name on the menu and what runs.
+struct NamedEffect {
+  std::string_view name;
+  EffectFn run;
+};
+
+// The effect of that name in the table; null when it has none.
+inline EffectFn findEffect(std::span<const NamedEffect> table, std::string_view name) {
+  for (const NamedEffect &e : table)
+    if (e.name == name) return e.run;
+  return nullptr;
+}
 
 EffectFn ownFilterEffect(std::string_view name);  // the engine's own filters
 EffectFn blurEffect(std::string_view name);       // blur and smoothing

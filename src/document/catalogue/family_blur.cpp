@@ -105,12 +105,7 @@ void deinterlace(Effect &e) {
   if (effects::deinterlace(e.view32(e.src32), e.args.switches[0] ? 1 : 5)) e.commit(e.src32);
 }
 
-struct Named {
-  std::string_view name;
-  EffectFn run;
-};
-
-constexpr Named kBlur[] = {
+constexpr NamedEffect kBlur[] = {
     {"Blur", blur},
     {"Blur More", blurMore},
     {"Gaussian Blur", gaussianBlur},
@@ -134,10 +129,6 @@ constexpr Named kBlur[] = {
 
 }  // namespace
 
-EffectFn blurEffect(std::string_view name) {
-  for (const Named &n : kBlur)
-    if (n.name == name) return n.run;
-  return nullptr;
-}
+EffectFn blurEffect(std::string_view name) { return findEffect(kBlur, name); }
 
 }  // namespace mur::catalogue

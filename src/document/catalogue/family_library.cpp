@@ -224,12 +224,7 @@ void maskGenerateHSL(Effect &e) {
   createMaskFromHSLRange(e.src32, r, g, b, e.p[1] * 0.01, e.p[3] * 0.01, e.p[5] * 0.01, e.args.option1 == 0 ? 255 : 0);
 }
 
-struct Named {
-  std::string_view name;
-  EffectFn run;
-};
-
-constexpr Named kLibrary[] = {
+constexpr NamedEffect kLibrary[] = {
     {"Oil Paint", oilPaint},
     {"Stipple", stipple},
     {"Mask Generate HSL", maskGenerateHSL},
@@ -260,10 +255,6 @@ constexpr Named kLibrary[] = {
 
 }  // namespace
 
-EffectFn libraryEffect(std::string_view name) {
-  for (const Named &n : kLibrary)
-    if (n.name == name) return n.run;
-  return nullptr;
-}
+EffectFn libraryEffect(std::string_view name) { return findEffect(kLibrary, name); }
 
 }  // namespace mur::catalogue

@@ -40,12 +40,7 @@ void maskDetail(Effect &e) {
   ownFilter<false>(e);
 }
 
-struct Named {
-  std::string_view name;
-  EffectFn run;
-};
-
-constexpr Named kOwn[] = {
+constexpr NamedEffect kOwn[] = {
     {"Anti Alias", ownFilter<true>},        {"Adaptive Blur", ownFilter<true>},
     {"Detail Blur", ownFilter<true>},       {"Value Blur", ownFilter<true>},
     {"Noise Reduction", ownFilter<true>},   {"Noise Reduction RGB", ownFilter<true>},
@@ -60,10 +55,6 @@ constexpr Named kOwn[] = {
 
 }  // namespace
 
-EffectFn ownFilterEffect(std::string_view name) {
-  for (const Named &n : kOwn)
-    if (n.name == name) return n.run;
-  return nullptr;
-}
+EffectFn ownFilterEffect(std::string_view name) { return findEffect(kOwn, name); }
 
 }  // namespace mur::catalogue

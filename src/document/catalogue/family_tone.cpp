@@ -183,12 +183,7 @@ void levels(Effect &e) {
   e.commit(e.src32);
 }
 
-struct Named {
-  std::string_view name;
-  EffectFn run;
-};
-
-constexpr Named kTone[] = {
+constexpr NamedEffect kTone[] = {
     {"Brightness and Contrast", brightnessContrast},
     {"Levels", levels},
     {"Gamma", gamma},
@@ -217,10 +212,6 @@ constexpr Named kTone[] = {
 
 }  // namespace
 
-EffectFn toneEffect(std::string_view name) {
-  for (const Named &n : kTone)
-    if (n.name == name) return n.run;
-  return nullptr;
-}
+EffectFn toneEffect(std::string_view name) { return findEffect(kTone, name); }
 
 }  // namespace mur::catalogue
