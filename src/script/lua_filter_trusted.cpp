@@ -14,6 +14,7 @@ constexpr char kObjectName[] = "libmurlib_luajit.so";
 void *g_handle = nullptr;
 TrustedEntry g_entry = nullptr;
 bool g_on = false;
+std::string g_loadedPath;
 
 // The directory of the object this code is linked into.
 std::string engineDirectory() {
@@ -25,10 +26,11 @@ std::string engineDirectory() {
 }
 
 // Loaded once for the process: a namespace cannot be emptied reliably, and
-// the object keeps no state between runs.
+// the object keeps no state between runs. Asking for another object later
+// fails.
 bool load(const char *path) {
-  if (g_entry) return true;
   const std::string where = path ? std::string(path) : engineDirectory() + kObjectName;
+  if (g_entry) return where == g_loadedPath;
   void *handle = dlmopen(LM_ID_NEWLM, where.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return false;
   auto entry = reinterpret_cast<TrustedEntry>(dlsym(handle, kTrustedEntryName));
@@ -38,6 +40,7 @@ bool load(const char *path) {
   }
   g_handle = handle;
   g_entry = entry;
+  g_loadedPath = where;
   return true;
 }
 
