@@ -951,6 +951,90 @@ MUR_API void MUR_RotateImageBrush(int32_t degrees);
 MUR_API void MUR_CopyFromImageBrush(int32_t keep);
 MUR_API void MUR_CopyFromImageBrushRotate(int32_t keep);
 
+/* ---- Lua filter scripts ------------------------------------------------ */
+
+/* Runs the Lua 5.1 filter script at path once over the current layer with
+ * the dialog's values: sliders (the script sees slider x 0.001), style
+ * choices (index + 1) and flags (only the low byte counts). The script reads
+ * the source RGBA32 work buffer and writes the destination one; when it ends
+ * without error the destination is written into the layer through the mask.
+ * Nothing happens without both RGBA32 work buffers. A script that cannot be
+ * read, does not compile or fails shows a message box captioned
+ * "Lua Script Error" with the interpreter's text.
+ *
+ * Scripts run sandboxed: the base, string, table and math libraries (no
+ * loaders, no io, no os but os.clock, os.time and os.date), text chunks only,
+ * an instruction budget, a time limit and a memory cap; a script that passes
+ * them ends as a failed one. */
+MUR_API void MUR_LuaFilterRun(const char *path, int32_t slider1, int32_t slider2,
+                              int32_t slider3, int32_t slider4, int32_t slider5,
+                              int32_t slider6, int32_t style1, int32_t style2, int32_t flag1,
+                              int32_t flag2, int32_t flag3, int32_t flag4, int32_t flag5,
+                              int32_t flag6);
+
+/* Extension: message boxes (a modal box with an OK button) go to this
+ * callback, which returns when the user has closed it; without one the
+ * caption and text go to standard error. */
+typedef void (*MUR_MessageBoxCallback)(void *user, const char *text, const char *caption);
+MUR_API void MUR_SetMessageBoxCallback(MUR_MessageBoxCallback callback, void *user);
+/* Extension: a script's output_debug_string text goes to this callback;
+ * without one, to standard error as it is. */
+typedef void (*MUR_DebugOutputCallback)(void *user, const char *text);
+MUR_API void MUR_SetDebugOutputCallback(MUR_DebugOutputCallback callback, void *user);
+/* Extension: in place of the Escape key's state. The host calls this (from
+ * any thread) when the user asks to stop; a script's is_escape returns 1 once
+ * and clears it. */
+MUR_API void MUR_SetEscapePressed(void);
+/* Extension: the limits of a sandboxed run; 0 (or less) for each gives its
+ * default: 100 million instructions plus 2000 a document pixel, 600 seconds,
+ * 1024 MB. */
+MUR_API void MUR_SetLuaFilterLimits(int32_t millionInstructions, int32_t seconds,
+                                    int32_t memoryMB);
+/* Extension: trusted 1 runs the scripts that follow on LuaJIT (the object
+ * libmurlib_luajit.so at runtimePath, or beside the engine when NULL), for
+ * scripts the host vouches for: the same functions and libraries, but LuaJIT's
+ * compiled code runs no hooks, so no instruction budget, time limit or memory
+ * cap holds. 0 returns to the sandbox. Returns 1 when trusted runs are on. */
+MUR_API int32_t MUR_SetLuaFilterTrusted(int32_t trusted, const char *runtimePath);
+
+/* ---- Host window and system queries ------------------------------------ */
+
+/* Stores the start directory (normally ending in '/') when shorter than 1024
+ * characters; a longer one is ignored. Paint scripts go to its
+ * "scripts/luapaint.srp". The result carries no meaning. */
+MUR_API int32_t MUR_SetStartDir(const char *path);
+/* Window appearance (colours as 0x00BBGGRR, sizes in pixels). Linux has no
+ * system values: the defaults are 0x00F0F0F0, 0x00000000, 23, 17 and 3. */
+MUR_API int32_t MUR_GetWindowBackgroundColor(void);
+MUR_API int32_t MUR_GetWindowTextColor(void);
+MUR_API int32_t MUR_GetWindowCaptionSize(void);
+MUR_API int32_t MUR_GetWindowSmallCaptionSize(void);
+MUR_API int32_t MUR_GetWindowFixedFrameSize(void);
+/* Extension: replaces the values above; a negative one keeps its value. */
+MUR_API void MUR_SetWindowAppearance(int32_t background, int32_t text, int32_t caption,
+                                     int32_t smallCaption, int32_t fixedFrame);
+/* Memory in whole megabytes: physical total (sysinfo) and available
+ * (MemAvailable), commit limit and what is left of it (CommitLimit,
+ * CommitLimit - Committed_AS), the process's address space and what is left
+ * of it (RLIMIT_AS or 128 TiB, minus VmSize). 0 when unreadable. */
+MUR_API int32_t MUR_GetTotalPhyMemory(void);
+MUR_API int32_t MUR_GetAvailPhyMemory(void);
+MUR_API int32_t MUR_GetTotalPgMemory(void);
+MUR_API int32_t MUR_GetAvailPgMemory(void);
+MUR_API int32_t MUR_GetTotalVirMemory(void);
+MUR_API int32_t MUR_GetAvailVirMemory(void);
+/* 1 when a compositing manager owns _NET_WM_CM_S<screen> on the X display of
+ * DISPLAY, else 0 (also without DISPLAY). */
+MUR_API int32_t MUR_IsCompositionEnabled(void);
+/* Extension: the host passes the system events it sees, by their Windows
+ * message numbers: 0x1A (settings), 0x54 (user) and 0x7E (display) set the
+ * display-changed flag; 0x1C with wParam 1 (application activated) and 0x218
+ * with wParam 7 (resumed) set it; anything else does not. */
+MUR_API void MUR_NotifySystemEvent(int32_t message, int32_t wParam);
+/* The system folder, "/usr/share", in an engine buffer of 260 characters
+ * that the next call overwrites. */
+MUR_API const char *MUR_GetDirInfo(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 
 #include "core/alloc.h"
 #include "core/numeric.h"
+#include "script/lua_number_text.h"
 
 namespace mur::script {
 namespace {
@@ -234,7 +235,22 @@ void wrapField(lua_State *L, const char *name, lua_CFunction fn, int tag = 0) {
   lua_setfield(L, -2, name);
 }
 
-void openLibraries(lua_State *L, void *) {
+// os.clock, os.time and os.date only, in a table of their own: the rest of
+// os reaches the file system and the process.
+void openClockAndDate(lua_State *L) {
+  lua_pushcfunction(L, luaopen_os);
+  lua_call(L, 0, 1);
+  lua_newtable(L);
+  for (const char *name : {"clock", "time", "date"}) {
+    lua_getfield(L, -2, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_setfield(L, LUA_GLOBALSINDEX, "os");
+  lua_pop(L, 1);
+}
+
+void openLibraries(lua_State *L, void *context) {
+  if (*static_cast<const bool *>(context)) openClockAndDate(L);
   for (lua_CFunction open : {luaopen_base, luaopen_table, luaopen_string, luaopen_math}) {
     lua_pushcfunction(L, open);
     lua_call(L, 0, 0);
@@ -367,7 +383,8 @@ bool Sandbox::open(const Limits &limits) noexcept {
     setError("not enough memory");
     return false;
   }
-  if (!protect(openLibraries, nullptr)) {
+  bool clockAndDate = limits.clockAndDate;
+  if (!protect(openLibraries, &clockAndDate)) {
     close();
     return false;
   }
@@ -391,7 +408,10 @@ bool Sandbox::load(const char *text, size_t size, const char *name, int firstLin
     return false;
   }
   char chunkName[256];
-  std::snprintf(chunkName, sizeof chunkName, "=%s", name ? name : "?");
+  // A name already marked as a file ('@', whose messages keep its end) or
+  // as literal text ('=') is taken as it is.
+  if (!name) name = "?";
+  std::snprintf(chunkName, sizeof chunkName, "%s%s", name[0] == '@' || name[0] == '=' ? "" : "=", name);
   LoadRequest request{{text, size, firstLine > 1 ? firstLine - 1 : 0}, chunkName};
   return protect(loadBody, &request);
 }
@@ -418,6 +438,8 @@ void Sandbox::takeError() noexcept {
     setError(control_.stopReason ? control_.stopReason : kBudgetText);
   else if (lua_type(L_, -1) == LUA_TSTRING)
     setError(lua_tostring(L_, -1));
+  else if (lua_type(L_, -1) == LUA_TNUMBER)
+    formatLuaNumber(lua_tonumber(L_, -1), error_, sizeof error_);
   else
     setError("error object is not a string");
   lua_pop(L_, 1);

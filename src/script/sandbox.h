@@ -4,8 +4,9 @@
 // What a chunk can reach: the base library without dofile, loadfile, load,
 // loadstring, getfenv, setfenv, newproxy and print; collectgarbage only for
 // "count" and "collect"; the string (without dump), table and math
-// libraries. No io, os, debug or package. Text chunks only: precompiled
-// bytecode is refused.
+// libraries. No io, os, debug or package (filter scripts may get os.clock,
+// os.time and os.date, see Limits). Text chunks only: precompiled bytecode
+// is refused.
 //
 // What a chunk can spend:
 // - an instruction budget, counted by a count hook every kHookStep VM
@@ -48,6 +49,7 @@ struct Limits {
   int64_t instructions = 0;
   size_t memoryBytes = 0;
   double seconds = 0;  // 0: no time limit
+  bool clockAndDate = false;  // an os table of clock, time and date only
 };
 
 // What the allocator, the hook and the guarded functions share; reached
@@ -82,7 +84,8 @@ class Sandbox {
   int64_t budgetLeft() const noexcept { return control_.budget; }
   size_t memoryUsed() const noexcept { return control_.used; }
 
-  // Compiles a text chunk called name, its first line numbered firstLine,
+  // Compiles a text chunk called name ("@path" names a file as Lua's own
+  // loader does), its first line numbered firstLine,
   // and keeps it as the state's chunk. Refuses a precompiled chunk.
   bool load(const char *text, size_t size, const char *name, int firstLine = 1) noexcept;
   // Runs the kept chunk (no arguments, results dropped).
