@@ -8,6 +8,7 @@
 #include "core/font_record.h"
 #include "core/layer_slot.h"
 #include "core/random_table.h"
+#include "core/spline_state.h"
 #include "core/tablet_state.h"
 
 namespace mur {
@@ -126,6 +127,7 @@ struct EngineState {
   WorkBuffers work;
   StagingImage staging;
   TabletState tablet;
+  SplineState spline;
   FontRecord font{};
   char lastError[512] = {};
   bool displayChanged = false;
