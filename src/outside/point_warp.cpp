@@ -14,6 +14,7 @@ namespace mur {
 namespace {
 
 constexpr double kMinimumRadius = 4.0;
+constexpr int32_t kBandRows = 16;
 
 // v clamped to [0, limit] before it becomes an integer, so far-off points
 // stay well defined.
@@ -59,32 +60,37 @@ bool PointPush::apply(const ImageView &source, const PixelBox &sourceBox, const 
       source.width != sourceBox.width() || source.height != sourceBox.height() || out.width != outBox.width() ||
       out.height != outBox.height())
     return false;
-  const size_t pixels = outBox.pixels();
-  Buffer<float> mapX, mapY;
-  if (!mapX.tryAllocate(pixels) || !mapY.tryAllocate(pixels)) return false;
-  const double r2 = radius_ * radius_;
+  const double r2 = radius_ * radius_, inverse = 1.0 / r2;
+  const int type = CV_8UC(source.channels);
+  const cv::Mat in(source.height, source.width, type, source.data, source.rowBytes);
+  const int32_t width = outBox.width(), bands = (outBox.height() + kBandRows - 1) / kBandRows;
   try {
-    parallel::forRows(outBox.height(), outBox.width(), [&](int64_t first, int64_t last) {
-      for (int64_t j = first; j < last; ++j) {
-        const double y = double(outBox.top + j), ry = y - fromY_;
-        float *mx = mapX.data() + size_t(j) * size_t(outBox.width());
-        float *my = mapY.data() + size_t(j) * size_t(outBox.width());
-        for (int64_t i = 0; i < outBox.width(); ++i) {
-          const double x = double(outBox.left + i), rx = x - fromX_;
-          const double d2 = rx * rx + ry * ry, q = d2 / r2;
-          const double w = d2 < r2 ? (1.0 - q) * (1.0 - q) : 0.0;
-          mx[i] = float(x - dx_ * w - sourceBox.left);
-          my[i] = float(y - dy_ * w - sourceBox.top);
+    OpenCvThreads threads;
+    // Band by band, so the map stays small and warm in the cache.
+    parallel::forRows(bands, int64_t(width) * kBandRows, [&](int64_t first, int64_t last) {
+      Buffer<float> mapX, mapY;
+      mapX.allocate(size_t(width) * kBandRows);
+      mapY.allocate(size_t(width) * kBandRows);
+      for (int64_t band = first; band < last; ++band) {
+        const int32_t top = int32_t(band) * kBandRows, rows = std::min(kBandRows, outBox.height() - top);
+        for (int32_t j = 0; j < rows; ++j) {
+          const double y = double(outBox.top + top + j), ry = y - fromY_;
+          float *mx = mapX.data() + size_t(j) * size_t(width), *my = mapY.data() + size_t(j) * size_t(width);
+          for (int32_t i = 0; i < width; ++i) {
+            const double x = double(outBox.left + i), rx = x - fromX_;
+            const double d2 = rx * rx + ry * ry, q = d2 * inverse;
+            const double w = d2 < r2 ? (1.0 - q) * (1.0 - q) : 0.0;
+            mx[i] = float(x - dx_ * w - sourceBox.left);
+            my[i] = float(y - dy_ * w - sourceBox.top);
+          }
         }
+        cv::Mat dst(rows, width, type, out.row(top), out.rowBytes);
+        const cv::Mat mx(rows, width, CV_32FC1, mapX.data()), my(rows, width, CV_32FC1, mapY.data());
+        cv::remap(in, dst, mx, my, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        if (dst.data != out.row(top)) throw std::bad_alloc();
       }
     });
-    const int type = CV_8UC(source.channels);
-    const cv::Mat in(source.height, source.width, type, source.data, source.rowBytes);
-    cv::Mat dst(out.height, out.width, type, out.data, out.rowBytes);
-    const cv::Mat mx(out.height, out.width, CV_32FC1, mapX.data()), my(out.height, out.width, CV_32FC1, mapY.data());
-    OpenCvThreads threads;
-    cv::remap(in, dst, mx, my, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    return dst.data == out.data;
+    return true;
   } catch (...) {
     return false;
   }

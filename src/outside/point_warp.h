@@ -44,7 +44,8 @@ class PointPush {
   // pixels of sourceBox (both 8-bit, the same channel count). Given the read
   // box of the changed box, the source's edges repeat only where the
   // picture's own do. False, with out untouched, when the views do not fit
-  // their boxes or memory runs out. The same bytes for any thread count.
+  // their boxes; false, with out partly written, when memory runs out. The
+  // same bytes for any thread count.
   bool apply(const ImageView &source, const PixelBox &sourceBox, const ImageView &out,
              const PixelBox &outBox) const noexcept;
 
