@@ -72,7 +72,8 @@ TEST_F(Spline, CoordinatesTruncateTowardZero) {
 
 TEST_F(Spline, UnsignedInputsComeBackWithTheirOwnBits) {
   // -1 and INT_MIN are the unsigned 4294967295 and 2147483648: out of the
-  // int32 range as values, returned modulo 2^32.
+  // int32 range as values, returned modulo 2^32. Equal points give exactly
+  // that value all along, not a hair below it.
   MUR_CalcSpline3(-1, INT_MIN, -1, INT_MIN, -1, INT_MIN, 0);
   for (int32_t i : {0, 42, 99}) {
     EXPECT_EQ(MUR_GetSplinePointX(i), -1) << i;
