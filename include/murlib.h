@@ -283,6 +283,30 @@ MUR_API int32_t MUR_ReadTabletY(int32_t index);
 MUR_API int32_t MUR_PacketStatus(int32_t index);
 MUR_API int32_t MUR_IsPacketInvert(int32_t index);
 
+/* ---- Splines and point warp ------------------------------------------- */
+
+/* 100 points of the quadratic through (x1, y1), (x2, y2) and (x3, y3), met
+ * at the parameter values 0, 1/2 and 1 and sampled evenly in it from the
+ * first point (point 0) to the third (point 99). The coordinates are taken
+ * as unsigned 32-bit values; the seventh value is not used; returns 0. */
+MUR_API int32_t MUR_CalcSpline3(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                                int32_t unused);
+/* 0 before the first curve, then 100. */
+MUR_API int32_t MUR_GetSplinePointCount(void);
+/* A coordinate of curve point index, truncated toward zero and taken modulo
+ * 2^32 (an unsigned input comes back with its own bits). Below 0: the first
+ * point; at or beyond the count: the last; 0 before the first curve. */
+MUR_API int32_t MUR_GetSplinePointX(int32_t index);
+MUR_API int32_t MUR_GetSplinePointY(int32_t index);
+/* Pushes the picture of the source RGBA32 work buffer at (x1, y1) toward
+ * (x2, y2) into the destination buffer, then loads that into the current
+ * layer through the mask. Within R = max(2 * length, 4) of (x1, y1) a pixel
+ * p takes its colour from p - (x2 - x1, y2 - y1) * (1 - (|p - start| / R)^2)^2,
+ * bilinearly from a premultiplied copy (the source buffer is not changed);
+ * elsewhere the destination is the source. Nothing happens without both
+ * buffers, for a push of zero length or one that misses the document. */
+MUR_API void MUR_WarpPointToPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 /* ---- Merging ----------------------------------------------------------- */
 
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);

@@ -10,6 +10,7 @@
 #include "core/layer_slot.h"
 #include "core/progress.h"
 #include "core/random_table.h"
+#include "core/spline_state.h"
 #include "core/tablet_state.h"
 
 namespace mur {
@@ -129,6 +130,7 @@ struct EngineState {
   StagingImage staging;
   ImageBrushState imageBrush;
   TabletState tablet;
+  SplineState spline;
   FontRecord font{};
   ProgressState progress;
   char lastError[512] = {};

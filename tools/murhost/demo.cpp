@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "demo_title.h"
 #include "murlib.h"
 #include "pictures.h"
 #include "render.h"
@@ -85,6 +86,8 @@ int runDemo(const std::string &outDir, const std::string &picture) {
     if (!loadPictureIntoLayer(picture, kPictureSlot)) return 1;
   }
   fillWandSelection(W, DocH);
+  constexpr int kTitleSlot = 10;
+  drawDemoTitle(kTitleSlot, W, DocH, 14);
   MUR_SetLayer(3);
   std::printf("current layer %d of %d layers; pixel (320, 200) is 0x%08X\n", MUR_GetLayerNum(), MUR_GetLayerCount(),
               uint32_t(MUR_GetRGBAAtSurface(320, 200)));

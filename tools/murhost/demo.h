@@ -1,4 +1,5 @@
-// murhost demo: a layered document, strokes with every built-in tool and a
+// murhost demo: a layered document under a title banner (gradients, shapes
+// and text drawn by the engine), strokes with every built-in tool and a
 // strip of brush tips, rendered to out-dir/demo.png (and a 4x zoom).
 #pragma once
 

@@ -1,8 +1,9 @@
 // murhost: a small command-line host that drives the engine the way a paint
 // program does.
 //
-//   murhost demo [out-dir]          a layered document, strokes with every
-//                                   built-in tool and a strip of brush tips,
+//   murhost demo [out-dir]          a layered document with a title banner,
+//                                   strokes with every built-in tool and a
+//                                   strip of brush tips,
 //                                   rendered to out-dir/demo.png (and a 4x
 //                                   zoom to out-dir/demo-zoom.png)
 //   murhost demo --in PICTURE [out-dir]
