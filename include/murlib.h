@@ -989,7 +989,10 @@ MUR_API void MUR_CopyFromImageBrushRotate(int32_t keep);
  * Scripts run sandboxed: the base, string, table and math libraries (no
  * loaders, no io, no os but os.clock, os.time and os.date), text chunks only,
  * an instruction budget, a time limit and a memory cap; a script that passes
- * them ends as a failed one. */
+ * them ends as a failed one. progress(fraction) reports to the callback of
+ * MUR_SetProgressCallback; a stop it asks for before the script first
+ * flushes, merges or sets the mask ends the run with nothing written, and
+ * is_escape() then answers 1 so the script can end early. */
 MUR_API void MUR_LuaFilterRun(const char *path, int32_t slider1, int32_t slider2,
                               int32_t slider3, int32_t slider4, int32_t slider5,
                               int32_t slider6, int32_t style1, int32_t style2, int32_t flag1,

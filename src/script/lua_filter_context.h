@@ -24,6 +24,8 @@ struct FilterHost {
   bool (*paintIsOpen)();
   void (*paintToken)(const char *text, size_t length);
   void (*paintClose)();
+  // The fraction done to the host; true when the host asks to stop.
+  bool (*reportProgress)(double fraction);
 };
 
 struct FilterContext {
@@ -34,6 +36,9 @@ struct FilterContext {
   bool singleBuffer = false;
   uint16_t colours[5][3] = {};  // the current colour, then banks 1 to 4
   const FilterHost *host = nullptr;
+  // The host may stop a run until it first writes to the layer or the mask;
+  // a stopped run writes nothing more.
+  bool written = false, stopped = false;
 };
 
 // The dialog's values as the script sees them.

@@ -21,6 +21,8 @@ int getColour4(lua_State *L) { return pushColour(L, 4); }
 
 int flush(lua_State *L) {
   FilterContext &ctx = filterContext(L);
+  if (ctx.stopped) return 0;
+  ctx.written = true;
   ctx.host->flush(ctx);
   return 0;
 }
@@ -30,7 +32,8 @@ int flush(lua_State *L) {
 int merge(lua_State *L) {
   FilterContext &ctx = filterContext(L);
   const int64_t mode = truncToInt(lua_tonumber(L, 1));
-  if (mode < 0 || mode > 41) return 0;
+  if (mode < 0 || mode > 41 || ctx.stopped) return 0;
+  ctx.written = true;
   if (!ctx.host->merge(ctx, int32_t(mode), channelByte(lua_tonumber(L, 2)))) return luaL_error(L, "not enough memory");
   return 0;
 }
@@ -40,7 +43,16 @@ int singleBuffer(lua_State *L) {
   return 0;
 }
 
-int progress(lua_State *) { return 0; }
+// The fraction done (0-1; numbers above 1 count as percentages) goes to the
+// host, which may stop the run while nothing is written yet.
+int progress(lua_State *L) {
+  FilterContext &ctx = filterContext(L);
+  double f = lua_tonumber(L, 1);
+  if (f > 1) f /= 100;
+  const bool stop = ctx.host->reportProgress(f);
+  if (stop && !ctx.written) ctx.stopped = true;
+  return 0;
+}
 
 int messageBox(lua_State *L) {
   char text[32], caption[32];
@@ -48,8 +60,10 @@ int messageBox(lua_State *L) {
   return 0;
 }
 
+// Escape, or a stop the host asked for through the progress.
 int isEscape(lua_State *L) {
-  lua_pushnumber(L, filterContext(L).host->takeEscape() ? 1 : 0);
+  const FilterContext &ctx = filterContext(L);
+  lua_pushnumber(L, ctx.host->takeEscape() || ctx.stopped ? 1 : 0);
   return 1;
 }
 

@@ -131,8 +131,10 @@ int getMask(lua_State *L) {
 
 // trunc(m x 65535) kept to its low 16 bits, as the plane stores it.
 int setMask(lua_State *L) {
-  const FilterContext &ctx = filterContext(L);
+  FilterContext &ctx = filterContext(L);
   size_t i = 0;
+  if (ctx.stopped) return 0;
+  ctx.written = true;
   if (ctx.mask && pixelIndex(lua_tonumber(L, 1), lua_tonumber(L, 2), ctx.width, ctx.height, &i))
     ctx.mask[i] = uint16_t(uint64_t(truncToInt(lua_tonumber(L, 3) * 65535.0)));
   return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/progress.h"
 #include "document/work_commit.h"
 #include "imaging/mask_texture_weight.h"
 #include "imaging/work_buffers.h"
@@ -36,9 +37,11 @@ bool mergeIntoLayer(FilterContext &ctx, int32_t mode, int32_t opacity) {
   return true;
 }
 
+bool reportToHost(double fraction) { return progress::stopRequested(fraction); }
+
 const FilterHost kHost = {
-    flushToLayer,       mergeIntoLayer,   platform::showMessageBox, platform::takeEscape, platform::outputDebugString,
-    openPaintScript,    paintScriptIsOpen, writePaintToken,         closePaintScript,
+    flushToLayer,    mergeIntoLayer,    platform::showMessageBox, platform::takeEscape, platform::outputDebugString,
+    openPaintScript, paintScriptIsOpen, writePaintToken,          closePaintScript,    reportToHost,
 };
 
 // The script file whole, at most kMaxScriptBytes; false with the error
@@ -153,14 +156,17 @@ const FilterLimits &filterLimits() noexcept { return g_limits; }
 
 void runLuaFilter(const char *path, const FilterArguments &args) {
   uint8_t *source = workBuffer(WorkBuffer::Source32), *dest = workBuffer(WorkBuffer::Dest32);
-  if (!source || !dest) return;
+  if (!source || !dest || progress::stopRequested(0)) return;
   FilterContext ctx = contextForRun(source, dest);
   std::memcpy(dest, source, documentBytes(ctx));
   char error[kErrorTextSize] = {};
-  if (path && runScript(ctx, args, path, error))
-    commitRGBA32ToCurrentLayer(dest);
-  else
+  if (path && runScript(ctx, args, path, error)) {
+    // A run the host stopped writes nothing at its end either.
+    if (!ctx.stopped) commitRGBA32ToCurrentLayer(dest);
+  } else {
     platform::showMessageBox(path ? error : "cannot open the script: no path", kScriptErrorCaption);
+  }
+  if (!ctx.stopped) progress::stopRequested(1);
   if (ctx.singleBuffer) std::memcpy(source, dest, documentBytes(ctx));
   closePaintScript();
 }
