@@ -133,6 +133,7 @@ MUR_API void MUR_SetColorBanks(int32_t r0, int32_t g0, int32_t b0, int32_t r1, i
                                int32_t g3, int32_t b3);
 /* Stores the seed and re-seeds the engine's random generator with it. */
 MUR_API void MUR_SetRandomSeed(int32_t seed);
+/* Above 0: MUR_SetBrushShape blurs the image of a named shape by it. */
 MUR_API void MUR_SetShapeBlur(int32_t amount);
 /* Weights out of 256; the complement 256 - strength is kept from the last
  * strength above 0. */
@@ -143,6 +144,8 @@ MUR_API void MUR_SetBlendRemix(int32_t flag);
 MUR_API void MUR_SetDensity(int32_t density);
 /* Dab opacity in percent; 100 or more paints the shape at full strength. */
 MUR_API void MUR_SetAlpha(int32_t percent);
+/* Stored for the dabs as given: the colour variation per dab, the alpha,
+ * colour and blob locks, the image-brush and solid-brush modes. */
 MUR_API void MUR_SetColorVary(int32_t amount);
 MUR_API void MUR_SetAlphaLocked(int32_t flag);
 MUR_API void MUR_SetColorLocked(int32_t flag);
@@ -160,8 +163,12 @@ MUR_API void MUR_SetMixMode(int32_t type, int32_t value);
 MUR_API void MUR_SetSize(int32_t size);
 /* The dab's side, 1 to the brush size and at most 999. */
 MUR_API void MUR_SetScaleSize(int32_t scaledSize);
+/* Per-pixel colour and luminance variation of the dabs: above 0 makes a
+ * new random table, 0 switches it off and keeps the table. */
 MUR_API void MUR_SetPixColorVary(int32_t amount);
 MUR_API void MUR_SetPixLumVary(int32_t amount);
+/* Counts the drawing length down by one (wrapping): the grit moves to
+ * another tile every few dabs. */
 MUR_API void MUR_DecDrawingLength(void);
 /* One-dab flags: the next dab ignores the blend buffer / paints the mask
  * until the next MUR_SetTool / erases. */
