@@ -52,10 +52,16 @@ MUR_API void MUR_SetLastError(const char *text);
  * replaced). NULL removes the callback. */
 typedef int32_t (*MUR_ProgressCallback)(void *user, double fraction);
 MUR_API void MUR_SetProgressCallback(MUR_ProgressCallback callback, void *user);
+/* The last failure text; "" when none (never NULL). */
 MUR_API const char *MUR_GetLastError(void);
+/* size bytes through the engine's allocator; NULL for a negative size or
+ * when refused. */
 MUR_API void *MUR_Alloc(int32_t size);
+/* Releases a block from MUR_Alloc; NULL does nothing. */
 MUR_API void MUR_Free(void *block);
+/* Copies count bytes; nothing for NULL pointers or a count of 0 or less. */
 MUR_API void MUR_Memcpy(void *dst, const void *src, int32_t count);
+/* Returns pointer unchanged (a host's way to take an address). */
 MUR_API void *BankAdrs(void *pointer);
 
 /* Extension: there is no system window on Linux; the host reports a display
@@ -73,23 +79,52 @@ MUR_API int32_t MUR_SetThreadCount(int32_t count);
 
 /* ---- Layers ------------------------------------------------------------ */
 
+/* Allocates the slot (0-63) at width x height (0-10000) and clears it: slot
+ * 1, the background, to opaque white, the others transparent. A slot of
+ * another size is re-allocated; old undo steps are given up when memory is
+ * short. 1 when done, 0 for a bad slot or size or a refused allocation.
+ * Failure: "CreateLayer Excpt". */
 MUR_API int32_t MUR_CreateLayer(int32_t slot, int32_t width, int32_t height);
+/* Releases the slot's pixels; its options stay. Failure: "DeleteLayer
+ * Excpt". */
 MUR_API void MUR_DeleteLayer(int32_t slot);
+/* Makes a slot with pixels the current layer (others are ignored) and copies
+ * it into the undo back buffer; a visible "Texturize3" layer left makes the
+ * texture plane, one entered drops it. */
 MUR_API void MUR_SetLayer(int32_t slot);
+/* The current layer's slot. */
 MUR_API int32_t MUR_GetLayerNum(void);
+/* The number of slots holding pixels. */
 MUR_API int32_t MUR_GetLayerCount(void);
+/* Visible and alpha-locked (low byte), opacity (percent * 2.56, truncated)
+ * and the blend mode by exact name (NULL or unknown: Normal; a name of 50
+ * characters or more selects but is not stored). A visible "Texturize3"
+ * layer other than the current one makes the texture plane. */
 MUR_API void MUR_SetLayerOptions(int32_t slot, int32_t visible, int32_t alphaLocked,
                                  int32_t opacityPercent, const char *modeName);
+/* Exchanges two slots whole: pixels, size and options. */
 MUR_API void MUR_SwapLayers(int32_t slotA, int32_t slotB);
+/* Copies a document-sized slot's RGBA64 pixels (width x height x 8 bytes,
+ * packed) out; nothing for other slots. */
 MUR_API void MUR_GetLayerData(void *dst, int32_t slot);
+/* Copies packed RGBA64 pixels (width x height x 8 bytes) into a document-
+ * sized slot. */
 MUR_API void MUR_SetLayerData(const void *src, int32_t slot);
+/* Copies one document-sized slot's pixels into another. */
 MUR_API void MUR_CopyLayerData(int32_t srcSlot, int32_t dstSlot);
+/* The inclusive rectangle holding every pixel of alpha above 0 of a
+ * document-sized slot; (width, height, 0, 0) when there is none. The outputs
+ * are not written for another slot or a NULL output. */
 MUR_API void MUR_FindDataExtentsLayer(int32_t slot, int32_t *left, int32_t *top,
                                       int32_t *right, int32_t *bottom);
+/* The alpha (percent of 65535, truncated) that the modes which derive
+ * their alpha (shader, highlight and luminance-to-alpha modes) give a
+ * layer in the view and merges; 65535 at load. */
 MUR_API void MUR_SetAlphaLayerOpacity(int32_t opacityPercent);
 
 /* Texture plane made from a texture layer (mode "Texturize3"). */
 MUR_API void MUR_CreateTexture(int32_t slot);
+/* Releases the texture plane. */
 MUR_API void MUR_DeleteTexture(void);
 
 /* ---- Brush and colour settings ----------------------------------------- */
@@ -106,6 +141,7 @@ MUR_API void MUR_SetColorBanks(int32_t r0, int32_t g0, int32_t b0, int32_t r1, i
                                int32_t g3, int32_t b3);
 /* Stores the seed and re-seeds the engine's random generator with it. */
 MUR_API void MUR_SetRandomSeed(int32_t seed);
+/* Above 0: MUR_SetBrushShape blurs the image of a named shape by it. */
 MUR_API void MUR_SetShapeBlur(int32_t amount);
 /* Weights out of 256; the complement 256 - strength is kept from the last
  * strength above 0. */
@@ -116,6 +152,8 @@ MUR_API void MUR_SetBlendRemix(int32_t flag);
 MUR_API void MUR_SetDensity(int32_t density);
 /* Dab opacity in percent; 100 or more paints the shape at full strength. */
 MUR_API void MUR_SetAlpha(int32_t percent);
+/* Stored for the dabs as given: the colour variation per dab, the alpha,
+ * colour and blob locks, the image-brush and solid-brush modes. */
 MUR_API void MUR_SetColorVary(int32_t amount);
 MUR_API void MUR_SetAlphaLocked(int32_t flag);
 MUR_API void MUR_SetColorLocked(int32_t flag);
@@ -133,8 +171,12 @@ MUR_API void MUR_SetMixMode(int32_t type, int32_t value);
 MUR_API void MUR_SetSize(int32_t size);
 /* The dab's side, 1 to the brush size and at most 999. */
 MUR_API void MUR_SetScaleSize(int32_t scaledSize);
+/* Per-pixel colour and luminance variation of the dabs: above 0 makes a
+ * new random table, 0 switches it off and keeps the table. */
 MUR_API void MUR_SetPixColorVary(int32_t amount);
 MUR_API void MUR_SetPixLumVary(int32_t amount);
+/* Counts the drawing length down by one (wrapping): the grit moves to
+ * another tile every few dabs. */
 MUR_API void MUR_DecDrawingLength(void);
 /* One-dab flags: the next dab ignores the blend buffer / paints the mask
  * until the next MUR_SetTool / erases. */
@@ -309,92 +351,164 @@ MUR_API void MUR_WarpPointToPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 /* ---- Merging ----------------------------------------------------------- */
 
+/* Blends srcSlot into dstSlot by srcSlot's mode and opacity (and its layer
+ * mask); layers of other sizes only where they overlap. */
 MUR_API void MUR_MergeLayer(int32_t srcSlot, int32_t dstSlot);
+/* Blends the slot's rectangle at (x, y) into a packed width x height RGBA64
+ * buffer (clipped to the slot). */
 MUR_API void MUR_MergeLayerIntoRect(int32_t slot, void *rgba64, int32_t x, int32_t y,
                                     int32_t width, int32_t height);
+/* MUR_MergeLayerIntoRect over the whole document. */
 MUR_API void MUR_MergeLayerInto(int32_t slot, void *rgba64);
+/* Flattens the picture's rectangle into a packed width x height RGBA64
+ * buffer: cleared, the visible background (slot 1) copied as it is, then
+ * every visible layer from slot 2 up blended over it. */
 MUR_API void MUR_MergeRect(void *rgba64, int32_t x, int32_t y, int32_t width, int32_t height);
+/* MUR_MergeRect over the whole document. */
 MUR_API void MUR_Merge(void *rgba64);
+/* Blends the paint layer's touched rectangle into the slot by the paint
+ * layer's mode and opacity, then clears the paint layer; nothing without
+ * both. */
 MUR_API void MUR_MergePaintLayer(int32_t slot);
+/* The flattened colour at (x, y) as (A << 24) | (R << 16) | (G << 8) | B;
+ * 0xFFFFFF outside the document. Failure: "MUR_GetColorAtMerged Excpt",
+ * result 0. */
 MUR_API int32_t MUR_GetColorAtMerged(int32_t x, int32_t y);
 
 /* ---- Pixel loads ------------------------------------------------------- */
 
+/* Loads an RGBA32 image (width x height, rows stride bytes apart) into the
+ * slot at (x, y), clipped to the slot; masked: weighed by the enabled mask
+ * and the texture plane, within the document. Alpha-locked slots keep their
+ * alpha. */
 MUR_API void MUR_LoadRGBA32Layer(const void *rgba32, int32_t stride, int32_t slot, int32_t x,
                                  int32_t y, int32_t width, int32_t height, int32_t masked);
+/* MUR_LoadRGBA32Layer of a whole image into the current layer at (0, 0). */
 MUR_API void MUR_LoadRGBA32(const void *rgba32, int32_t stride, int32_t masked);
+/* MUR_LoadRGBA32Layer, always masked. */
 MUR_API void MUR_LoadRGBA32Into(const void *rgba32, int32_t stride, int32_t slot, int32_t x,
                                 int32_t y, int32_t width, int32_t height);
+/* A document-sized RGB24 image into the current layer's colour (alpha kept);
+ * masked: weighed by the mask and texture. */
 MUR_API void MUR_LoadRGB24(const void *rgb24, int32_t stride, int32_t masked);
+/* The red bytes of a document-sized RGB24 image become the current layer's
+ * alpha, where alpha is not 0; masked: weighed. */
 MUR_API void MUR_LoadRGB24ToAlpha(const void *rgb24, int32_t stride, int32_t masked);
+/* A BGR24 image (top row first) into the current layer, opaque, clipped to
+ * the document and the layer. */
 MUR_API void MUR_Load(const void *bgr24, int32_t stride, int32_t width, int32_t height);
+/* Copies RGBA64 rows into the slot as they are (the part within the
+ * document). */
 MUR_API void MUR_SetRGBA64Layer(const void *rgba64, int32_t stride, int32_t slot);
+/* Merges a document-sized packed RGBA32 image (masked: weighed by mask and
+ * texture first) into a document-sized slot by Normal, after clearing the
+ * current layer through the mask; the stride is not used. Failure:
+ * "LoadRGBA32Layer Excpt". */
 MUR_API void MUR_LoadRGBA32Layer_BAD(void *rgba32, int32_t stride, int32_t slot, int32_t width,
                                      int32_t height, int32_t masked);
 
 /* ---- Pixel gets -------------------------------------------------------- */
 
+/* The current layer as RGB24 rows (v >> 8); every get reads document-sized
+ * layers only, the whole document, rows stride bytes apart (negative:
+ * bottom-up). */
 MUR_API void MUR_GetRGB24(void *rgb24, int32_t stride);
+/* As MUR_GetRGB24 for a slot. */
 MUR_API void MUR_GetRGB24Layer(void *rgb24, int32_t stride, int32_t slot);
+/* The current layer's alpha as grey RGB24 rows. */
 MUR_API void MUR_GetRGB24FromAlpha(void *rgb24, int32_t stride);
+/* The current layer as RGBA32 rows. */
 MUR_API void MUR_GetRGBA32(void *rgba32, int32_t stride);
+/* A slot as RGBA32 rows. */
 MUR_API void MUR_GetRGBA32Layer(void *rgba32, int32_t stride, int32_t slot);
+/* A slot as RGBA64 rows. */
 MUR_API void MUR_GetRGBA64Layer(void *rgba64, int32_t stride, int32_t slot);
+/* The slot's rectangle at (x, y), of any slot size, as RGBA64 rows; buffer
+ * pixels outside the slot are not written. */
 MUR_API void MUR_GetRGBA64LayerRect(void *rgba64, int32_t stride, int32_t slot, int32_t x,
                                     int32_t y, int32_t width, int32_t height);
 
 /* ---- Converting host buffers ------------------------------------------- */
 
+/* Converts width x height pixels of host RGBA64 rows to RGB24 rows (v >> 8);
+ * x and y are not used. */
 MUR_API void MUR_GetRGB24FromRGBA64Rect(void *dst, int32_t dstStride, const void *src,
                                         int32_t srcStride, int32_t x, int32_t y,
                                         int32_t width, int32_t height);
+/* As MUR_GetRGB24FromRGBA64Rect over the document's size. */
 MUR_API void MUR_GetRGB24FromRGBA64(void *dst, int32_t dstStride, const void *src,
                                     int32_t srcStride);
+/* Converts width x height pixels of host RGBA64 rows to RGBA32 rows; x and y
+ * are not used. */
 MUR_API void MUR_GetRGBA32FromRGBA64Rect(void *dst, int32_t dstStride, const void *src,
                                          int32_t srcStride, int32_t x, int32_t y,
                                          int32_t width, int32_t height);
+/* Converts width x height pixels of host RGBA64 rows to RGBA32 rows. */
 MUR_API void MUR_GetRGBA32FromRGBA64(void *dst, int32_t dstStride, int32_t width,
                                      int32_t height, const void *src, int32_t srcStride);
 /* srcStridePixels counts RGBA64 pixels; dst is packed. */
 MUR_API void MUR_RGBA64RectToRGBA32(const void *src, int32_t x, int32_t y, int32_t width,
                                     int32_t height, int32_t srcStridePixels, int32_t reserved,
                                     void *dst);
+/* As MUR_RGBA64RectToRGBA32, to packed RGB24. */
 MUR_API void MUR_RGBA64RectToRGBA24(const void *src, int32_t x, int32_t y, int32_t width,
                                     int32_t height, int32_t srcStridePixels, int32_t reserved,
                                     void *dst);
+/* Writes (red >> 8, green >> 8, blue >> 8) at (x, y) of RGB24 rows; nothing
+ * outside the document. */
 MUR_API void MUR_SetPixelRGB24(void *rgb24, int32_t stride, int32_t x, int32_t y, int32_t red,
                                int32_t green, int32_t blue);
 
 /* ---- Clearing ---------------------------------------------------------- */
 
+/* Fills the current layer with the low bytes of (r, g, b, a), * 256. The
+ * clears work on the current layer and do nothing without one. */
 MUR_API void MUR_Clear(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* As MUR_Clear through the enabled mask: fully selected pixels take the
+ * colour, partly selected ones a mix at alpha 65535. */
 MUR_API void MUR_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* As MUR_Clear through the enabled mask and texture, as a masked RGBA32 load
+ * of the colour. */
 MUR_API void MUR_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Fills document-sized host RGBA64 rows with the low 16 bits of each value. */
 MUR_API void MUR_ClearRGBA64(void *rgba64, int32_t stride, int32_t red, int32_t green,
                              int32_t blue, int32_t alpha);
+/* Fills document-sized host RGBA32 rows with the low bytes. */
 MUR_API void MUR_ClearRGBA32(void *rgba32, int32_t stride, int32_t red, int32_t green,
                              int32_t blue, int32_t alpha);
+/* Fills a packed width x height RGBA32 buffer with the low bytes. */
 MUR_API void MUR_ClearRGBA32Buf(void *rgba32, int32_t width, int32_t height, int32_t red,
                                 int32_t green, int32_t blue, int32_t alpha);
 
 /* ---- Single pixels ----------------------------------------------------- */
 
+/* One 16-bit channel of the current layer at (x, y); 0 outside it or the
+ * document. */
 MUR_API int32_t MUR_GetRed64(int32_t x, int32_t y);
 MUR_API int32_t MUR_GetGreen64(int32_t x, int32_t y);
 MUR_API int32_t MUR_GetBlue64(int32_t x, int32_t y);
 MUR_API int32_t MUR_GetAlpha64(int32_t x, int32_t y);
 /* (R << 24) | (G << 16) | (B << 8) | A; x and y are clamped into the document. */
 MUR_API int32_t MUR_GetRGBAAt(int32_t x, int32_t y, const void *rgba64);
+/* As MUR_GetRGBAAt on the current layer (0 when it is not document-sized). */
 MUR_API int32_t MUR_GetRGBAAtSurface(int32_t x, int32_t y);
+/* On the undo back buffer. */
 MUR_API int32_t MUR_GetRGBAAtUnderLayer(int32_t x, int32_t y);
+/* On a document-sized slot. */
 MUR_API int32_t MUR_GetRGBAAtLayer(int32_t x, int32_t y, int32_t slot);
+/* On the trace layer, slot 0. */
 MUR_API int32_t MUR_GetRGBAAtTrace(int32_t x, int32_t y);
 /* (A << 24) | (R << 16) | (G << 8) | B; 0xFFFFFF outside the document. */
 MUR_API int32_t MUR_GetColorAt(int32_t x, int32_t y, const void *rgba64);
+/* As MUR_GetColorAt on the current layer; 0 without one. */
 MUR_API int32_t MUR_GetColorAtSurface(int32_t x, int32_t y);
+/* On the undo back buffer. */
 MUR_API int32_t MUR_GetColorAtUnderLayer(int32_t x, int32_t y);
+/* On a slot (0 for an empty one). */
 MUR_API int32_t MUR_GetColorAtLayer(int32_t x, int32_t y, int32_t slot);
+/* On the trace layer, slot 0. */
 MUR_API int32_t MUR_GetColorAtTrace(int32_t x, int32_t y);
+/* On the undo back buffer while a step can be undone, else 0. */
 MUR_API int32_t MUR_GetColorAtHistory(int32_t x, int32_t y);
 
 /* ---- Undo history ------------------------------------------------------ */
@@ -406,8 +520,11 @@ MUR_API int32_t MUR_GetColorAtHistory(int32_t x, int32_t y);
 MUR_API void MUR_SetUndoLevels(int32_t count);
 /* 0: a budget that follows the machine's free memory; else a fixed one. */
 MUR_API void MUR_SetUndoMB(int32_t megabytes);
+/* While paused, steps and back-buffer copies are not made; MUR_ClearUndo
+ * ends a pause too. */
 MUR_API void MUR_PauseUndo(void);
 MUR_API void MUR_ResumeUndo(void);
+/* Copies the slot (document-sized) and the mask into the back buffer. */
 MUR_API void MUR_SaveUndoBackBuffer(int32_t slot);
 /* Records one step of the current layer: its pixels, the mask, or both.
  * With neither flag nothing is recorded. Failure: "SaveUndoBuf Excpt". */
@@ -415,9 +532,12 @@ MUR_API void MUR_SaveUndoBuffer(int32_t savePixels, int32_t saveMask);
 /* Each switches to the layer the step was recorded on. */
 MUR_API void MUR_Undo(void);
 MUR_API void MUR_Redo(void);
+/* Drops every step, ends a pause and refills the back buffer. Failure:
+ * "ClearUndo Excpt". */
 MUR_API void MUR_ClearUndo(void);
 /* Frees the oldest steps until at least that much memory is given back. */
 MUR_API void MUR_ReduceUndo(int32_t kilobytes);
+/* 1 when a step can be undone / redone; the number of redoable steps. */
 MUR_API int32_t MUR_CanUndo(void);
 MUR_API int32_t MUR_CanRedo(void);
 MUR_API int32_t MUR_GetRedoCount(void);
@@ -462,6 +582,7 @@ MUR_API void MUR_LoadRGBA32LayerCompressed(const void *src, int32_t reserved, in
  * the target and replaces it only when complete; an unknown extension
  * leaves the target alone. */
 
+/* The staging image's size (0 without one), and its release. */
 MUR_API int32_t MUR_GetNewRGBAWidth(void);
 MUR_API int32_t MUR_GetNewRGBAHeight(void);
 MUR_API void MUR_DeleteNewRGBA(void);
@@ -469,6 +590,8 @@ MUR_API void MUR_DeleteNewRGBA(void);
 MUR_API int32_t MUR_IsNewRGBA32Transparent(void);
 /* Into the current layer at (0, 0) through the mask. */
 MUR_API void MUR_SetInNewRGBA(void);
+/* Copies the staging image out packed: RGBA32, RGB24, or RGB24 resampled to
+ * width x height. */
 MUR_API void MUR_GetNewRGBA32(void *dst);
 MUR_API void MUR_GetNewRGBA24(void *dst);
 MUR_API void MUR_GetResizedNewRGBA24(void *dst, int32_t width, int32_t height);
@@ -476,6 +599,7 @@ MUR_API void MUR_GetResizedNewRGBA24(void *dst, int32_t width, int32_t height);
 MUR_API int32_t MUR_ReadFromFile(const char *path);
 /* 1 when the file is exactly width x height (copied out packed). */
 MUR_API int32_t MUR_ReadFromFileRGB24(void *dst, int32_t width, int32_t height, const char *path);
+/* As MUR_ReadFromFileRGB24, RGBA32. */
 MUR_API int32_t MUR_ReadFromFileRGBA32(void *dst, int32_t width, int32_t height, const char *path);
 /* 72, 96, 150, 200, 300, 450 or 600 (72 when the file cannot be read). */
 MUR_API int32_t MUR_GetDPIFromFile(const char *path);
@@ -488,6 +612,7 @@ MUR_API int32_t MUR_WriteToFileRGBA32(const void *rgba32, int32_t width, int32_t
 /* The flattened page line by line (.bmp .png .jpg; with alpha .png .tga
  * .tif); return 0. */
 MUR_API int32_t MUR_SavePageToFileRGB24(const char *path, const char *extension, int32_t dpi);
+/* As MUR_SavePageToFileRGB24, with alpha. */
 MUR_API int32_t MUR_SavePageToFileRGB32(const char *path, const char *extension, int32_t dpi);
 /* A 24-bit BMP whose longer side is size; returns 0. */
 MUR_API int32_t MUR_MakeThumbnail(const char *source, const char *destination, int32_t size);
@@ -513,7 +638,9 @@ MUR_API int32_t MUR_IPLImageProcess(int32_t reserved, const char *effectName, in
 /* The menu's names in matching order (extension): their count, the name at
  * an index (NULL outside), and whether a name runs an effect in this build. */
 MUR_API int32_t MUR_EffectCount(void);
+/* The name at index, NULL outside 0 to count - 1. */
 MUR_API const char *MUR_EffectName(int32_t index);
+/* 1 when the name (exact) runs an effect; 0 for NULL or another name. */
 MUR_API int32_t MUR_EffectIsBuilt(const char *name);
 
 /* ---- Drawing: text, shapes, gradients ---------------------------------- */
@@ -533,9 +660,11 @@ typedef struct MUR_FontRecord {
  * was chosen; otherwise it sets *error to 0 (cancelled) or a dialog error
  * code. */
 typedef int32_t (*MUR_FontChooser)(void *user, MUR_FontRecord *record, int32_t flags, int32_t *error);
+/* Installs the chooser (NULL: none) and its user pointer. */
 MUR_API void MUR_SetFontChooser(MUR_FontChooser chooser, void *user);
 /* Sets the font record directly (extension); NULL clears it to the default. */
 MUR_API void MUR_SetFontRecord(const MUR_FontRecord *record);
+/* Copies the record out; NULL does nothing. */
 MUR_API void MUR_GetFontRecord(MUR_FontRecord *record);
 /* Runs the chooser; 0 without one or when cancelled. */
 MUR_API int32_t MUR_ChooseFont(void);
@@ -549,6 +678,7 @@ MUR_API void MUR_IPLText(int32_t red, int32_t green, int32_t blue, int32_t x, in
  * column is not drawn; the ellipse's radii are at least 2. */
 MUR_API void MUR_IPLRectangle(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t y0, int32_t x1,
                               int32_t y1, int32_t opacity);
+/* As MUR_IPLRectangle, an ellipse in the box. */
 MUR_API void MUR_IPLEllipse(int32_t red, int32_t green, int32_t blue, int32_t x0, int32_t y0, int32_t x1,
                             int32_t y1, int32_t opacity);
 /* A gradient over the document from (x0, y0) to (x1, y1) through `count`
@@ -568,20 +698,36 @@ MUR_API void MUR_IPLGradient(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int
 
 /* Nothing to start or end in our imaging library. */
 MUR_API void MUR_IPLInit(int32_t unused);
+/* Does nothing. */
 MUR_API void MUR_IPLExit(void);
+/* A fresh source RGBA32 buffer filled from the current layer (v >> 8).
+ * Failure: "IPLAllocSrcBuffer32 Excpt" (each Alloc and Free its own). */
 MUR_API void MUR_IPLAllocSrcBuffer32(void);
+/* Refills an allocated source RGBA32 buffer from the current layer. */
 MUR_API void MUR_IPLUpdateSrcBuffer32(void);
+/* Copies a document-sized packed RGBA32 image into the allocated source
+ * buffer; nothing without it or for NULL. */
 MUR_API void MUR_IPLSetSrcBuffer32(const void *rgba32);
+/* Releases the buffer. */
 MUR_API void MUR_IPLFreeSrcBuffer32(void);
+/* A fresh, zeroed destination RGBA32 buffer. */
 MUR_API void MUR_IPLAllocDstBuffer32(void);
+/* As MUR_IPLSetSrcBuffer32, the destination buffer. */
 MUR_API void MUR_IPLSetDstBuffer32(const void *rgba32);
+/* Releases the buffer. */
 MUR_API void MUR_IPLFreeDstBuffer32(void);
+/* A fresh source RGB24 buffer filled from the current layer. */
 MUR_API void MUR_IPLAllocSrcBuffer24(void);
+/* Releases the buffer. */
 MUR_API void MUR_IPLFreeSrcBuffer24(void);
+/* A fresh, zeroed destination RGB24 buffer. */
 MUR_API void MUR_IPLAllocDstBuffer24(void);
+/* Releases the buffer. */
 MUR_API void MUR_IPLFreeDstBuffer24(void);
 /* Scales the source RGBA32 buffer's alpha by the mask (when enabled). */
 MUR_API void MUR_ApplyMaskToAlpha_IPLSrcRGBA(void);
+/* Mirrors every layer left to right / top to bottom. Failure:
+ * "IPLFlipHorizontal Excpt" / "IPLVlipVertical Excpt". */
 MUR_API void MUR_IPLFlipHorizontal(void);
 MUR_API void MUR_IPLFlipVertical(void);
 /* Every layer resampled by the named filter: "Area Average", "Nearest
@@ -599,6 +745,8 @@ MUR_API void MUR_IPLSeamCarvingRGBA(int32_t width, int32_t height, int32_t unuse
 MUR_API void MUR_IPLResizePage(int32_t width, int32_t height, const char *anchor);
 /* The rectangle, put in order and clipped to the document. */
 MUR_API void MUR_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom);
+/* Turns every layer a quarter turn (width and height exchange). Failure:
+ * "IPLRotateLeft Excpt" / "IPLRotateRight Excpt". */
 MUR_API void MUR_IPLRotateLeft(void);
 MUR_API void MUR_IPLRotateRight(void);
 /* Moves the source RGBA32 buffer by (dx, dy) into the destination one and
@@ -610,6 +758,8 @@ MUR_API void MUR_IPLPan(int32_t dx, int32_t dy, int32_t mode, int32_t r, int32_t
 
 /* ---- Alpha weighting by mask and texture ------------------------------- */
 
+/* Weighs the alpha of a width x height RGBA32 buffer (the document from (0,
+ * 0)) by the enabled mask and the texture plane. */
 MUR_API void MUR_AdjustRGBA32ByMaskAndTexture(void *rgba32, int32_t width, int32_t height);
 
 /* ---- Colour adjustments and pre/post filters --------------------------- */
@@ -659,12 +809,18 @@ MUR_API void MUR_IPLPhotoPop(int32_t amount, double saturation, int32_t switchVa
 /* Writes blue, green, red rows; a negative stride fills a bottom-up bitmap. */
 MUR_API void MUR_Render(void *bgr24, int32_t stride, int32_t x, int32_t y, int32_t width,
                         int32_t height);
+/* Magnification above reduction enlarges by the whole magnification; below,
+ * reduces by the reduction; equal, 1:1. */
 MUR_API void MUR_SetScale(int32_t magnification, float reduction);
+/* The view's settings: offset, size in view pixels (output is cut to it),
+ * the trace layer shown under the picture, the mask tinted, and the mask
+ * enabled for every masked operation (flags: low byte). */
 MUR_API void MUR_SetOffset(int32_t x, int32_t y);
 MUR_API void MUR_SetViewSize(int32_t width, int32_t height);
 MUR_API void MUR_SetTracingMode(int32_t flag);
 MUR_API void MUR_DisplayMask(int32_t flag);
 MUR_API void MUR_EnableMask(int32_t flag);
+/* The grid is the host's to draw: accepted, no effect. */
 MUR_API void MUR_SetGridSpacing(int32_t spacing);
 MUR_API void MUR_SetGrid(int32_t spacing);
 /* No window system on Linux: both do nothing and return 0. */
@@ -712,48 +868,90 @@ MUR_API void MUR_SetAlphaFromRGBAImageColor(void *rgba32, int32_t red, int32_t g
 
 /* ---- Mask plane -------------------------------------------------------- */
 
+/* The two tint colours of the shown mask (low 24 bits, * 256) and whether it
+ * is tinted at full strength. Mask calls do nothing without a document and
+ * return 0 unless stated. */
 MUR_API int32_t MUR_SetMaskOptions(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2,
                                    int32_t b2, int32_t full);
+/* Every value v becomes 65535 - v. */
 MUR_API int32_t MUR_InvertMask(void);
+/* Fills the plane from the mean m of three 16-bit grey levels: 65535
+ * (unmasked) for m up to 255, else 65280 - m. */
 MUR_API int32_t MUR_ClearMask(int32_t level0, int32_t level1, int32_t level2);
+/* Copies the plane (width x height uint16, packed) out / in; the byte count,
+ * 0 without a plane or for NULL. */
 MUR_API int32_t MUR_GetMaskData16(void *dst);
 MUR_API int32_t MUR_SetMaskData16(const void *src);
+/* The masking amount 65535 - v at (x, y); 0 while the mask is off, without a
+ * current layer or outside. */
 MUR_API int32_t MUR_GetMask64(int32_t x, int32_t y);
+/* The plane as document-sized grey RGB24 rows (255 - high byte; black
+ * unmasked). */
 MUR_API int32_t MUR_SaveMask(void *rgb24, int32_t stride);
+/* Grey RGB24 rows back into the plane, clipped to the document (grey 0 gives
+ * 65535). */
 MUR_API int32_t MUR_LoadMask(const void *rgb24, int32_t stride, int32_t width, int32_t height);
+/* The current layer (document-sized) from the plane: grey masking amount (at
+ * most 65280), opaque. */
 MUR_API int32_t MUR_CreateImageFromMask(void);
+/* The plane's values as the current layer's alpha, and back; the colour
+ * average as a 16-bit grey mask (CreateMaskFromImage) or by luminance
+ * (Luma). */
 MUR_API int32_t MUR_CreateAlphaFromMask(void);
 MUR_API int32_t MUR_CreateMaskFromAlpha(void);
 MUR_API int32_t MUR_CreateMaskFromImage(void);
 MUR_API int32_t MUR_CreateMaskFromImageLuma(void);
+/* Constructions over document-sized packed images: each writes one value
+ * where its test passes and leaves the rest, so calls add up. Here: value
+ * where the two images' pixels differ. */
 MUR_API int32_t MUR_CreateMaskFromDiff_RGBA32(const void *imageA, const void *imageB,
                                               int32_t value);
+/* Strength s (0-255, 255 masks fully) writes (65535 - s) << 8 where the
+ * pixel is exactly (r, g, b). */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageColor(const void *rgba32, int32_t r, int32_t g,
                                                  int32_t b, int32_t strength);
+/* As MUR_CreateMaskFromRGBAImageColor over an RGB24 image. */
 MUR_API int32_t MUR_CreateMaskFromRGB24ImageColor(const void *rgb24, int32_t r, int32_t g,
                                                   int32_t b, int32_t strength);
+/* Where the flood-mask byte is 1. */
 MUR_API int32_t MUR_CreateMaskFromFloodMask(const void *flood, int32_t strength);
+/* Where each of r, g, b lies within trunc(tolerance * 2.56) of the pixel's. */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageColorRange(const void *rgba32, int32_t r, int32_t g,
                                                       int32_t b, int32_t tolerance,
                                                       int32_t strength);
+/* Where alpha lies within trunc(tolerance * 2.56). */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageAlphaRange(const void *rgba32, int32_t alpha,
                                                       int32_t tolerance, int32_t strength);
+/* Where the mean of r, g, b lies within trunc(tolerance * 2.56) of the
+ * reference's. */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageLuminanceRange(const void *rgba32, int32_t r,
                                                           int32_t g, int32_t b,
                                                           int32_t tolerance, int32_t strength);
+/* Where the hue lies within trunc(tolerance * 1.8) degrees (greys match
+ * greys). */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageHueRange(const void *rgba32, int32_t r, int32_t g,
                                                     int32_t b, int32_t tolerance,
                                                     int32_t strength);
+/* Where the hue is within hueTolerance * 180 degrees and saturation and
+ * lightness within theirs; a NaN tolerance matches nothing. */
 MUR_API int32_t MUR_CreateMaskFromRGBAImageHSLRange(const void *rgba32, int32_t r, int32_t g,
                                                     int32_t b, double hueTolerance,
                                                     double saturationTolerance,
                                                     double lightnessTolerance, int32_t strength);
+/* Scales alpha by the plane's high byte m (0 clears, 255 keeps, else (a * (m
+ * + 1)) >> 8) over document rows y0-y1 and columns x0-x1 of a buffer
+ * starting at (x0, y0), clipped. */
 MUR_API int32_t MUR_ApplyMaskToAlphaRect_RGBA32(void *rgba32, int32_t stride, int32_t x0,
                                                 int32_t y0, int32_t x1, int32_t y1);
+/* The same over a document-sized packed buffer. */
 MUR_API int32_t MUR_ApplyMaskToAlpha_RGBA32(void *rgba32);
+/* Pixels of a document-sized RGBA32 image whose alpha lies within the range
+ * become (r, g, b, a). */
 MUR_API int32_t MUR_ReplaceFromRGBAImageAlphaRange(void *rgba32, int32_t alpha,
                                                    int32_t tolerance, int32_t r, int32_t g,
                                                    int32_t b, int32_t a);
+/* Packed width x height channel shuffles: alpha to grey RGB; the RGB mean to
+ * alpha; RGB into RGBA (alpha kept); RGBA to RGB. Nothing for NULL. */
 MUR_API int32_t MUR_RGBAlphaToRGB(void *rgb24, int32_t width, int32_t height,
                                   const void *rgba32);
 MUR_API int32_t MUR_RGBToRGBAlpha(void *rgba32, int32_t width, int32_t height,
