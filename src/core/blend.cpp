@@ -169,4 +169,30 @@ bool mergeRGBA32IntoLayer(const uint8_t *rgba32, uint16_t *layerPixels, int32_t 
   return true;
 }
 
+bool mergeRGBA32IntoSlot(const uint8_t *rgba32, LayerSlot &layer, int32_t mode, uint32_t opacity, bool alphaLock) {
+  const auto &doc = engine().doc;
+  if (!rgba32 || !layer.hasPixels()) return false;
+  const int32_t width = std::min(doc.width, layer.width), height = std::min(doc.height, layer.height);
+  if (width <= 0 || height <= 0) return true;
+  Buffer<uint16_t> wide;
+  if (!wide.tryAllocate(size_t(width) * size_t(height) * 4)) return false;
+  const size_t docRow = size_t(doc.width) * 4, row = size_t(width) * 4;
+  parallel::forRows(height, width, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y)
+      expandRGBA32ToRGBA64(rgba32 + size_t(y) * docRow, wide.data() + size_t(y) * row, size_t(width));
+  });
+  BlendJob job;
+  job.src = wide.data();
+  job.width = width;
+  job.height = height;
+  job.srcStride = row;
+  job.dst = layer.px();
+  job.dstStride = size_t(layer.stride);
+  job.mode = mode;
+  job.opacity = opacity;
+  job.alphaLock = alphaLock;
+  blendRect(job);
+  return true;
+}
+
 }  // namespace mur

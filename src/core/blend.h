@@ -39,5 +39,8 @@ const LayerSlot *findLayerMaskAbove(int32_t slot);
 // when the temporary RGBA64 image cannot be allocated.
 bool mergeRGBA32IntoLayer(const uint8_t *rgba32, uint16_t *layerPixels, int32_t mode, int32_t layerMaskMode,
                           uint32_t opacity, bool alphaLock);
+// The same into a layer of any size: only the part the document and the
+// layer share, from their top-left corners, is blended.
+bool mergeRGBA32IntoSlot(const uint8_t *rgba32, LayerSlot &layer, int32_t mode, uint32_t opacity, bool alphaLock);
 
 }  // namespace mur

@@ -6,6 +6,8 @@
 #include "core/alloc.h"
 #include "core/parallel.h"
 #include "outside/script_filters.h"
+#include "outside/script_gen/generators.h"
+#include "outside/script_gen/tile_effects.h"
 
 namespace mur::isl {
 namespace {
@@ -98,6 +100,19 @@ bool rotationEffect(uint8_t *rgba, int32_t width, int32_t height, const int32_t 
   return rotateRGBA32(rgba, width, height, values[3], values[4]);
 }
 
+constexpr int32_t kAnyLow = INT32_MIN, kAnyHigh = INT32_MAX;
+constexpr int32_t kCounts = 1 << 24, kLengths = 10000;
+
+// Slot kinds of the generators: (slot, fallback, low, high).
+constexpr EffectSlot any(int32_t slot, int32_t fallback = 0) { return {slot, fallback, kAnyLow, kAnyHigh}; }
+constexpr EffectSlot style(int32_t slot) { return {slot, 12, 0, 17}; }
+constexpr EffectSlot count(int32_t slot) { return {slot, 100, 0, kCounts}; }
+constexpr EffectSlot length(int32_t slot, int32_t fallback) { return {slot, fallback, 0, kLengths}; }
+constexpr EffectSlot percent(int32_t slot, int32_t fallback = 0) { return {slot, fallback, 0, 100}; }
+constexpr EffectSlot flag(int32_t slot) { return {slot, 0, 0, 255}; }
+constexpr EffectSlot channel(int32_t slot) { return {slot, 255, 0, 255}; }
+#define COLOUR(red) channel(red), channel(red + 1), channel(red + 2)
+
 constexpr EffectSpec kEffects[] = {
     {19, edgeEffect, {{3, 128, INT32_MIN, INT32_MAX}, {4, 0, INT32_MIN, INT32_MAX}, {5, 0, INT32_MIN, INT32_MAX}}, 3},
     {23, embossEffect,
@@ -109,7 +124,64 @@ constexpr EffectSpec kEffects[] = {
     {27, bumpEffect, {{3, 128, INT32_MIN, INT32_MAX}, {4, 26, INT32_MIN, INT32_MAX}, {5, 0, INT32_MIN, INT32_MAX}}, 3},
     {28, colorizeEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 128, INT32_MIN, INT32_MAX}, {5, 255, INT32_MIN, INT32_MAX}}, 3},
     {51, rotationEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 100, 1, 10000}}, 2},
+    // Generators.
+    {1, linesEffect,
+     {style(14), any(3), count(4), length(5, 100), percent(18), any(6), length(7, 1), percent(17, 100), flag(15),
+      flag(16), COLOUR(8)},
+     13},
+    {43, pointsEffect, {style(12), any(3), count(4), length(5, 2), percent(14), flag(13), COLOUR(6)}, 9},
+    {2, circlesEffect,
+     {style(14), any(3), count(4), length(5, 20), percent(18), length(7, 1), percent(17), flag(15), flag(16),
+      COLOUR(8)},
+     12},
+    {3, rectanglesEffect,
+     {style(14), any(3), count(4), length(5, 20), length(6, 20), percent(18), length(7, 1), percent(17), flag(15),
+      flag(16), COLOUR(8)},
+     13},
+    {4, splinesEffect,
+     {style(15), any(3), count(4), {5, 8, 0, 64}, length(7, 40), percent(18), length(8, 1), percent(17), flag(16),
+      COLOUR(9)},
+     12},
+    {37, wormsEffect,
+     {style(14), any(3), count(4), length(5, 100), length(6, 200), length(7, 2), percent(16), flag(15), COLOUR(8)},
+     11},
+    {59, fibersEffect,
+     {style(16), any(3), count(4), length(5, 200), percent(6, 10), percent(12), length(7, 1), percent(11),
+      COLOUR(8)},
+     11},
+    {58, treesEffect,
+     {style(15), any(3), count(4), {19, 30, 0, 180}, length(5, 40), {6, 6, 0, 10}, length(8, 4), percent(17),
+      flag(16), COLOUR(9)},
+     12},
+    {21, noiseEffect, {style(13), any(3), length(4, 1), length(5, 1), percent(6, 100), flag(14), COLOUR(7)}, 9},
+    {20, blobsEffect, {style(13), any(3), count(4), length(5, 20), flag(14), COLOUR(7)}, 8},
+    {5, plasmaEffect, {style(11), any(3), {4, 250, 0, 500}, flag(12), COLOUR(5)}, 7},
+    {24, sinePlasmaEffect, {style(13), {3, 2, 0, 1000}, {4, 2, 0, 1000}, any(5), any(6), COLOUR(7)}, 8},
+    {55, fractalPlasmaEffect, {style(10), any(3), flag(11), COLOUR(4)}, 6},
+    {11, perlinEffect, {style(12), any(3), length(4, 32), {5, 4, 0, 1000}, flag(13), COLOUR(6)}, 8},
+    {42, patternEffect,
+     {style(10), length(3, 16), percent(4, 50), percent(12), {5, 0, 0, 100}, percent(11, 100), any(6), flag(13),
+      COLOUR(7)},
+     11},
+    // Tile effects.
+    {54, shiftEffect, {any(3), any(4)}, 2},
+    {49, placedShiftEffect, {any(3), any(4), {5, 1, 1, 2}, {6, 0, 0, 0}}, 4},
+    {16, rippleEffect, {{3, 100, 1, 100000}, {4, 0, 0, 1000}, {5, 1, 0, 1}, {6, 0, 0, 2}}, 4},
+    {13, boxBlurEffect,
+     {{3, 0, 0, 1000}, {4, 0, 0, 1000}, {5, 1, 1, 8}, {6, 1, 1, 8}, any(7), any(8), {9, 1, 0, 1}},
+     7},
+    {6, hueCycleEffect, {{3, 360, -3600, 3600}, {4, 1, 0, 100}, {5, 0, 0, 100}, {7, 1, 0, 1}}, 4},
 };
+#undef COLOUR
+
+// Each slot count covers exactly the slots written.
+constexpr bool slotCountsMatch() {
+  for (const EffectSpec &e : kEffects)
+    for (int i = 0; i < kSpecSlots; ++i)
+      if ((i < e.slotCount) != (e.slots[i].slot != 0)) return false;
+  return true;
+}
+static_assert(slotCountsMatch());
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The image-script library's numbered effects: number -> function and the
 // value slots it reads. Only numbers that callers use are here; any other
-// number is refused when added. The filter effects (19, 23, 25-28) are
-// described with their functions.
+// number is refused when added. The filter effects (19, 23, 25-28), the
+// generators (1-5, 11, 20, 21, 24, 37, 42, 43, 55, 58, 59) and the tile
+// effects (6, 13, 16, 49, 54) are described with their functions.
 //
 // 51  rotation in place, at the same size, about the image centre.
 //     slot 3: degrees, counter-clockwise as seen on screen (any integer,
@@ -20,7 +21,9 @@
 
 namespace mur::isl {
 
-constexpr int kEffectSlots = 8;
+// Slot numbers run 0..kEffectSlots - 1; an effect reads at most kSpecSlots.
+constexpr int kEffectSlots = 20;
+constexpr int kSpecSlots = 16;
 
 struct EffectSlot {
   int32_t slot, fallback, low, high;
@@ -30,7 +33,7 @@ struct EffectSpec {
   int32_t number;
   // Runs on a packed RGBA32 image; false leaves it unchanged.
   bool (*apply)(uint8_t *rgba, int32_t width, int32_t height, const int32_t values[kEffectSlots]);
-  EffectSlot slots[4];
+  EffectSlot slots[kSpecSlots];
   int slotCount;
 };
 

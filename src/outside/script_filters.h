@@ -22,11 +22,11 @@
 
 namespace mur::isl {
 
-bool edgeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool embossEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool maximumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool minimumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool bumpEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool colorizeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
+bool edgeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
+bool embossEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
+bool maximumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
+bool minimumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
+bool bumpEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
+bool colorizeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t *values);
 
 }  // namespace mur::isl

@@ -369,7 +369,7 @@ TEST_F(ImageScript, UncoveredCornersAreTransparentBlack) {
 
 TEST_F(ImageScript, EffectNumbersSlotsAndValuesAreChecked) {
   ASSERT_TRUE(isl::initialize());
-  for (int32_t number : {0, 1, 50, 52, -51, 51 + 256}) EXPECT_FALSE(isl::addEffect(number, 1)) << number;
+  for (int32_t number : {0, 7, 50, 52, -51, 51 + 256}) EXPECT_FALSE(isl::addEffect(number, 1)) << number;
   EXPECT_FALSE(isl::addEffect(51, 0));
   ASSERT_TRUE(isl::addEffect(51, 1));
   EXPECT_FALSE(isl::setEffectValue(1, 3, 10));  // only one effect added

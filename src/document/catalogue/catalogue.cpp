@@ -66,6 +66,10 @@ EffectFn familyEffect(char family, std::string_view name) {
     case 'B': return blurEffect(name);
     case 'D': return toneEffect(name);
     case 'E': return libraryEffect(name);
+    case 'C': return compositeEffect(name);
+    case 'G': return generatorEffect(name);
+    case 'X': return patternEffect(name);
+    case 'T': return textureEffect(name);
     default: return nullptr;  // the families not in this build do nothing
   }
 }

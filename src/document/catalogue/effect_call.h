@@ -58,13 +58,17 @@ class Effect {
   void pre(uint8_t *rgba32);
   void post(uint8_t *rgba32);
   void weigh(uint8_t *rgba32);
-  // The buffer merged into the current layer by blend mode and opacity.
+  // The buffer merged into the current layer by blend mode and opacity;
+  // into a layer of another size, where the two overlap.
   void merge(const uint8_t *rgba32, int32_t mode, int32_t opacity);
   // A script effect of the image-script library on a w x h buffer: the
   // effect number, its (slot, value) pairs in order, and whether red and
   // blue are exchanged around it. True when it ran.
   bool script(int32_t number, bool swapped, std::initializer_list<std::pair<int32_t, int32_t>> slots,
               uint8_t *rgba32);
+  // The same on a packed width x height buffer.
+  bool scriptOn(int32_t number, bool swapped, std::initializer_list<std::pair<int32_t, int32_t>> slots,
+                uint8_t *rgba32, int32_t width, int32_t height);
   // Asks the host whether to stop, as long as nothing has been written to
   // the layer yet: true when the effect should end here, leaving everything
   // as it was. Every commit and merge asks before its first write.

@@ -73,22 +73,28 @@ void Effect::merge(const uint8_t *rgba32, int32_t mode, int32_t opacity) {
   if (stopHere()) return;
   written_ = true;
   LayerSlot *current = currentLayer();
-  if (!current || !isDocumentSized(*current)) return;
-  if (!mergeRGBA32IntoLayer(rgba32, current->px(), mode, 0, opacity, current->alphaLocked != 0))
+  if (!current) return;
+  // A layer of another size than the document takes the part they share.
+  if (!mergeRGBA32IntoSlot(rgba32, *current, mode, uint32_t(opacity), current->alphaLocked != 0))
     throw std::bad_alloc();
 }
 
 bool Effect::script(int32_t number, bool swapped, std::initializer_list<std::pair<int32_t, int32_t>> slots,
                     uint8_t *rgba32) {
+  return scriptOn(number, swapped, slots, rgba32, w, h);
+}
+
+bool Effect::scriptOn(int32_t number, bool swapped, std::initializer_list<std::pair<int32_t, int32_t>> slots,
+                      uint8_t *rgba32, int32_t width, int32_t height) {
   if (!isl::initialize()) return false;
   bool ran = false;
   if (isl::addEffect(number, 1)) {
     for (const auto &[slot, value] : slots) isl::setEffectValue(0, slot, value);
-    if (swapped) swapRedBlue(rgba32, w, h, 4, w * 4);
-    ran = isl::executeScriptOnImage(rgba32, w, h);
+    if (swapped) swapRedBlue(rgba32, width, height, 4, width * 4);
+    ran = isl::executeScriptOnImage(rgba32, width, height);
     // Back to the engine's order whether or not it ran: later steps may read
     // the buffer without reloading it.
-    if (swapped) swapRedBlue(rgba32, w, h, 4, w * 4);
+    if (swapped) swapRedBlue(rgba32, width, height, 4, width * 4);
   }
   isl::finish();
   return ran;

@@ -26,5 +26,12 @@ EffectFn ownFilterEffect(std::string_view name);  // the engine's own filters
 EffectFn blurEffect(std::string_view name);       // blur and smoothing
 EffectFn toneEffect(std::string_view name);       // tone and colour
 EffectFn libraryEffect(std::string_view name);    // noise, sharpening, edges, artistic
+EffectFn compositeEffect(std::string_view name);  // chains of filters and merges
+EffectFn generatorEffect(std::string_view name);  // drawn lines, shapes, noise
+EffectFn patternEffect(std::string_view name);    // tiles repeated over the layer
+EffectFn textureEffect(std::string_view name);    // textures, scripts and plug-ins
+
+// The blend style a generator passes for the menu's option2.
+int32_t generatorStyle(int32_t option2);
 
 }  // namespace mur::catalogue
