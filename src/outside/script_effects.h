@@ -1,12 +1,14 @@
 // The image-script library's numbered effects: number -> function and the
 // value slots it reads. Only numbers that callers use are here; any other
-// number is refused when added. The filter effects (19, 23, 25-28) are
-// described with their functions.
+// number is refused when added. The filter effects (19, 23, 25-28) and the
+// distortions (6, 13, 16-18, 22, 39, 49, 50, 52, 54, 56) are described with
+// their functions.
 //
 // 51  rotation in place, at the same size, about the image centre.
 //     slot 3: degrees, counter-clockwise as seen on screen (any integer,
 //             taken modulo 360); default 0.
-//     slot 4: scale in percent, 1..10000 (100: the same size); default 100.
+//     slot 4: scale in percent, 0..10000 (100: the same size; 0, no size
+//             at all, leaves the image as it is); default 100.
 //     Each destination pixel centre is mapped back into the source with
 //     16.16 fixed-point sines of whole degrees and sampled bilinearly with
 //     8-bit weights; what maps outside the source is transparent black
@@ -20,7 +22,7 @@
 
 namespace mur::isl {
 
-constexpr int kEffectSlots = 8;
+constexpr int kEffectSlots = 10;  // slots 0-9
 
 struct EffectSlot {
   int32_t slot, fallback, low, high;
@@ -30,7 +32,7 @@ struct EffectSpec {
   int32_t number;
   // Runs on a packed RGBA32 image; false leaves it unchanged.
   bool (*apply)(uint8_t *rgba, int32_t width, int32_t height, const int32_t values[kEffectSlots]);
-  EffectSlot slots[4];
+  EffectSlot slots[8];
   int slotCount;
 };
 
@@ -39,7 +41,7 @@ const EffectSpec *findEffect(int32_t number) noexcept;
 // The slot's description, or null when the effect has no such slot.
 const EffectSlot *findSlot(const EffectSpec &effect, int32_t slot) noexcept;
 
-// Effect 51's work, for its tests: degrees any integer, scale 1..10000.
+// Effect 51's work, for its tests: degrees any integer, scale 0..10000.
 bool rotateRGBA32(uint8_t *rgba, int32_t width, int32_t height, int32_t degrees, int32_t scalePercent) noexcept;
 
 }  // namespace mur::isl

@@ -35,7 +35,7 @@ int32_t depthPercent(int32_t v) { return std::clamp(v, 1, 256) * 100 / 256; }
 
 }  // namespace
 
-bool edgeEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool edgeEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   if (!bgra || w <= 0 || h <= 0) return false;
   Buffer<uint8_t> grey;
   if (!greyPlane(bgra, w, h, grey)) return false;
@@ -58,7 +58,7 @@ bool edgeEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
   return true;
 }
 
-bool embossEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool embossEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   if (!bgra || w <= 0 || h <= 0) return false;
   Buffer<uint8_t> grey;
   if (!greyPlane(bgra, w, h, grey)) return false;
@@ -79,17 +79,17 @@ bool embossEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) 
   return true;
 }
 
-bool maximumEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool maximumEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   const ImageView v = viewOf(bgra, w, h);
   return effects::maximumFilter(v, v, std::max(values[3], 1) - 1, 15);
 }
 
-bool minimumEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool minimumEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   const ImageView v = viewOf(bgra, w, h);
   return effects::minimumFilter(v, v, std::max(values[3], 1) - 1, 15);
 }
 
-bool bumpEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool bumpEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   if (!bgra || w <= 0 || h <= 0) return false;
   Buffer<uint8_t> grey;
   if (!greyPlane(bgra, w, h, grey)) return false;
@@ -100,7 +100,7 @@ bool bumpEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
                    image);
 }
 
-bool colorizeEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[8]) {
+bool colorizeEffect(uint8_t *bgra, int32_t w, int32_t h, const int32_t values[10]) {
   if (!bgra || w <= 0 || h <= 0) return false;
   const double hue = std::clamp(values[3], 0, 255) * 360.0 / 256.0, saturation = std::clamp(values[4], 0, 255) / 255.0;
   const int64_t strength = std::clamp(values[5], 0, 255);

@@ -22,11 +22,11 @@
 
 namespace mur::isl {
 
-bool edgeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool embossEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool maximumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool minimumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool bumpEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
-bool colorizeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[8]);
+bool edgeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
+bool embossEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
+bool maximumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
+bool minimumEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
+bool bumpEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
+bool colorizeEffect(uint8_t *bgra, int32_t width, int32_t height, const int32_t values[10]);
 
 }  // namespace mur::isl
