@@ -70,7 +70,7 @@ TEST_F(Catalogue, EveryBuiltEffectRunsWithinTheSelection) {
     EXPECT_EQ(layer(), once) << name;
   }
   EXPECT_EQ(MUR_EffectCount(), 180);
-  EXPECT_EQ(built, 88);
+  EXPECT_EQ(built, 124);
 }
 
 TEST_F(Catalogue, TheEntryRules) {

@@ -65,6 +65,7 @@ EffectFn familyEffect(char family, std::string_view name) {
     case 'B': return blurEffect(name);
     case 'D': return toneEffect(name);
     case 'E': return libraryEffect(name);
+    case 'W': return distortionEffect(name);
     default: return nullptr;  // the families not in this build do nothing
   }
 }

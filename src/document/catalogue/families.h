@@ -12,5 +12,6 @@ EffectFn ownFilterEffect(std::string_view name);  // the engine's own filters
 EffectFn blurEffect(std::string_view name);       // blur and smoothing
 EffectFn toneEffect(std::string_view name);       // tone and colour
 EffectFn libraryEffect(std::string_view name);    // noise, sharpening, edges, artistic
+EffectFn distortionEffect(std::string_view name); // distortions
 
 }  // namespace mur::catalogue
