@@ -1,14 +1,7 @@
 #include "outside/bump_map.h"
 
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
-#include "core/alloc.h"
-#include "core/parallel.h"
+#include "outside/effects/distort_map.h"
+#include "outside/effects/distort_transforms.h"
 
 namespace mur {
 namespace {
@@ -17,19 +10,82 @@ bool fits(std::span<const uint8_t> bytes, int32_t height, size_t rowBytes, size_
   return rowBytes >= usedRowBytes && bytes.size() >= (size_t(height) - 1) * rowBytes + usedRowBytes;
 }
 
-int64_t clampIndex(int64_t v, int64_t last) { return v < 0 ? 0 : v > last ? last : v; }
+// Settings that are not numbers act as 0.
+double number(double v) { return v == v ? v : 0.0; }
 
 }  // namespace
+
+bool TransformList::add(const Transform &t) noexcept {
+  if (count_ == kMaxTransforms || t.width <= 0 || t.height <= 0) return false;
+  Transform &slot = transforms_[count_++];
+  slot = t;
+  for (double &v : slot.v) v = number(v);
+  return true;
+}
 
 bool TransformList::addBumpMapDisplacement(int32_t width, int32_t height, float strength,
                                            std::span<const uint8_t> map, int32_t mapWidth,
                                            int32_t mapHeight) noexcept {
-  if (count_ == kMaxTransforms || width <= 0 || height <= 0 || mapWidth <= 0 || mapHeight <= 0 || !map.data() ||
-      map.size() < size_t(mapWidth) * size_t(mapHeight))
+  if (mapWidth <= 0 || mapHeight <= 0 || !map.data() || map.size() < size_t(mapWidth) * size_t(mapHeight))
     return false;
-  if (!(strength == strength)) strength = 0.0f;
-  transforms_[count_++] = {width, height, strength, map.data(), mapWidth, mapHeight};
-  return true;
+  return add({Kind::BumpMap, width, height, {strength}, 0, map.data(), mapWidth, mapHeight});
+}
+
+bool TransformList::addElliptical(int32_t width, int32_t height, double radiusX, double radiusY, double centreX,
+                                  double centreY, int32_t mode) noexcept {
+  return add({Kind::Elliptical, width, height, {radiusX, radiusY, centreX, centreY}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addLens(int32_t width, int32_t height, double radius, double centreX, double centreY) noexcept {
+  return add({Kind::Lens, width, height, {radius, centreX, centreY}, 0, nullptr, 0, 0});
+}
+
+bool TransformList::addMarble(int32_t width, int32_t height, double turbulence, double scaleX,
+                              double scaleY) noexcept {
+  return add({Kind::Marble, width, height, {turbulence, scaleX, scaleY}, 0, nullptr, 0, 0});
+}
+
+bool TransformList::addOffset(int32_t width, int32_t height, double dx, double dy, int32_t mode) noexcept {
+  return add({Kind::Offset, width, height, {dx, dy}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addPinch(int32_t width, int32_t height, double radius, double amount, int32_t centreX,
+                             int32_t centreY) noexcept {
+  return add({Kind::Pinch, width, height, {radius, amount, double(centreX), double(centreY)}, 0, nullptr, 0, 0});
+}
+
+bool TransformList::addRipple(int32_t width, int32_t height, double radius, double wavelength, double amplitude,
+                              double centreX, double centreY, int32_t mode) noexcept {
+  return add({Kind::Ripple, width, height, {radius, wavelength, amplitude, centreX, centreY}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addSpin(int32_t width, int32_t height, double radius, double degrees, int32_t centreX,
+                            int32_t centreY) noexcept {
+  return add({Kind::Spin, width, height, {radius, degrees, double(centreX), double(centreY)}, 0, nullptr, 0, 0});
+}
+
+bool TransformList::addSpinWave(int32_t width, int32_t height, double radius, double degrees, double waves,
+                                int32_t centreX, int32_t centreY) noexcept {
+  return add({Kind::SpinWave, width, height, {radius, degrees, waves, double(centreX), double(centreY)}, 0, nullptr,
+              0, 0});
+}
+
+bool TransformList::addWave(int32_t width, int32_t height, double amplitude, double wavelength,
+                            int32_t mode) noexcept {
+  return add({Kind::Wave, width, height, {amplitude, wavelength}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addWow(int32_t width, int32_t height, double radius, int32_t mode) noexcept {
+  return add({Kind::Wow, width, height, {radius}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addZigZag(int32_t width, int32_t height, double amplitude, int32_t period,
+                              int32_t mode) noexcept {
+  return add({Kind::ZigZag, width, height, {amplitude, double(period)}, mode, nullptr, 0, 0});
+}
+
+bool TransformList::addRandom(int32_t width, int32_t height, double radius) noexcept {
+  return add({Kind::Random, width, height, {radius}, 0, nullptr, 0, 0});
 }
 
 bool TransformList::process(std::span<const uint8_t> src, int32_t width, int32_t height, size_t srcRowBytes,
@@ -44,42 +100,18 @@ bool TransformList::process(std::span<const uint8_t> src, int32_t width, int32_t
   for (int i = 0; i < count_; ++i)
     if (transforms_[i].width != width || transforms_[i].height != height) return false;
 
-  const size_t pixels = size_t(width) * size_t(height);
-  Buffer<float> mapX, mapY;
-  if (!mapX.tryAllocate(pixels) || !mapY.tryAllocate(pixels)) return false;
-  // Positions far outside stay finite and outside, whatever the strength.
-  const float limit = float(width) + float(height) + 2.0f;
+  fx::BackwardMap map;
+  if (!map.allocate(width, height)) return false;
   try {
-    parallel::forRows(height, width, [&](int64_t first, int64_t last) {
-      for (int64_t y = first; y < last; ++y)
-        for (int64_t x = 0; x < width; ++x) {
-          float px = float(x), py = float(y);
-          for (int i = 0; i < count_; ++i) {
-            const BumpMap &t = transforms_[i];
-            const int64_t lastX = t.mapWidth - 1, lastY = t.mapHeight - 1;
-            const int64_t cx = clampIndex(int64_t(std::floor(px)), width - 1) * t.mapWidth / width;
-            const int64_t cy = clampIndex(int64_t(std::floor(py)), height - 1) * t.mapHeight / height;
-            auto at = [&](int64_t mx, int64_t my) {
-              return int32_t(t.map[size_t(clampIndex(my, lastY)) * size_t(t.mapWidth) + size_t(clampIndex(mx, lastX))]);
-            };
-            const float gx = float(at(cx + 1, cy) - at(cx - 1, cy)), gy = float(at(cx, cy + 1) - at(cx, cy - 1));
-            px = std::clamp(px + t.strength * gx / 510.0f, -limit, limit);
-            py = std::clamp(py + t.strength * gy / 510.0f, -limit, limit);
-          }
-          mapX[size_t(y) * size_t(width) + size_t(x)] = px;
-          mapY[size_t(y) * size_t(width) + size_t(x)] = py;
-        }
-    });
-    const int type = CV_8UC(bytesPerPixel);
-    const cv::Mat in(height, width, type, const_cast<uint8_t *>(src.data()), srcRowBytes);
-    cv::Mat out(height, width, type, dst.data(), dstRowBytes);
-    const cv::Mat mx(height, width, CV_32FC1, mapX.data()), my(height, width, CV_32FC1, mapY.data());
-    const cv::Scalar fill(fillColour & 0xFF, (fillColour >> 8) & 0xFF, (fillColour >> 16) & 0xFF, 255);
-    cv::remap(in, out, mx, my, mode == 0 ? cv::INTER_NEAREST : cv::INTER_LINEAR, cv::BORDER_CONSTANT, fill);
-    return out.data == dst.data();
+    map.identity();
+    for (int i = 0; i < count_; ++i) fx::moveThrough(transforms_[i], map);
   } catch (...) {
     return false;
   }
+  const ImageView in{const_cast<uint8_t *>(src.data()), width, height, bytesPerPixel, srcRowBytes};
+  const ImageView out{dst.data(), width, height, bytesPerPixel, dstRowBytes};
+  const uint8_t fill[4] = {uint8_t(fillColour), uint8_t(fillColour >> 8), uint8_t(fillColour >> 16), 255};
+  return map.apply(in, out, mode == 0 ? fx::Sampling::Nearest : fx::Sampling::Bilinear, fx::Outside::Colour, fill);
 }
 
 }  // namespace mur

@@ -5,9 +5,9 @@
 
 #include "core/alloc.h"
 #include "core/parallel.h"
+#include "outside/script_distortions.h"
 #include "outside/script_filters.h"
 #include "outside/script_gen/generators.h"
-#include "outside/script_gen/tile_effects.h"
 
 namespace mur::isl {
 namespace {
@@ -123,7 +123,7 @@ constexpr EffectSpec kEffects[] = {
     {26, minimumEffect, {{3, 2, INT32_MIN, INT32_MAX}}, 1},
     {27, bumpEffect, {{3, 128, INT32_MIN, INT32_MAX}, {4, 26, INT32_MIN, INT32_MAX}, {5, 0, INT32_MIN, INT32_MAX}}, 3},
     {28, colorizeEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 128, INT32_MIN, INT32_MAX}, {5, 255, INT32_MIN, INT32_MAX}}, 3},
-    {51, rotationEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 100, 1, 10000}}, 2},
+    {51, rotationEffect, {{3, 0, INT32_MIN, INT32_MAX}, {4, 100, 0, 10000}}, 2},
     // Generators.
     {1, linesEffect,
      {style(14), any(3), count(4), length(5, 100), percent(18), any(6), length(7, 1), percent(17, 100), flag(15),
@@ -163,14 +163,19 @@ constexpr EffectSpec kEffects[] = {
      {style(10), length(3, 16), percent(4, 50), percent(12), {5, 0, 0, 100}, percent(11, 100), any(6), flag(13),
       COLOUR(7)},
      11},
-    // Tile effects.
-    {54, shiftEffect, {any(3), any(4)}, 2},
-    {49, placedShiftEffect, {any(3), any(4), {5, 1, 1, 2}, {6, 0, 0, 0}}, 4},
-    {16, rippleEffect, {{3, 100, 1, 100000}, {4, 0, 0, 1000}, {5, 1, 0, 1}, {6, 0, 0, 2}}, 4},
-    {13, boxBlurEffect,
-     {{3, 0, 0, 1000}, {4, 0, 0, 1000}, {5, 1, 1, 8}, {6, 1, 1, 8}, any(7), any(8), {9, 1, 0, 1}},
-     7},
-    {6, hueCycleEffect, {{3, 360, -3600, 3600}, {4, 1, 0, 100}, {5, 0, 0, 100}, {7, 1, 0, 1}}, 4},
+    // The distortions (script_distortions.h).
+    {6, twirlEffect, {any(3, 0), any(4, 50), any(5, 25), any(7, 0)}, 4},
+    {13, sineDistortionEffect, {any(3, 0), any(4, 0), any(5, 0), any(6, 0), any(7, 0), any(8, 0), any(9, 0)}, 7},
+    {16, wavesEffect, {any(3, 100), any(4, 50), any(5, 0), any(6, 0)}, 4},
+    {17, dividerEffect, {any(3, 2), any(4, 2)}, 2},
+    {18, carpetEffect, {any(3, 32), any(4, 32)}, 2},
+    {22, voxelEffect, {any(3, 8)}, 1},
+    {39, glassEffect, {any(3, 0), any(4, 300), any(5, 4)}, 3},
+    {49, kaleidoscopeEffect, {any(3, 0), any(4, 0), any(5, 6), any(6, 0)}, 4},
+    {50, zoomEffect, {any(3, 1), any(4, 0), any(5, 0), any(7, 0)}, 4},
+    {52, seamlessEffect, {any(3, 0)}, 1},
+    {54, tiltEffect, {any(3, 0), any(4, 0)}, 2},
+    {56, scratchEffect, {any(3, 0), any(4, 10), any(5, 40), any(6, 0), any(7, 0), any(9, 0)}, 6},
 };
 #undef COLOUR
 
@@ -198,9 +203,9 @@ const EffectSlot *findSlot(const EffectSpec &effect, int32_t slot) noexcept {
 }
 
 bool rotateRGBA32(uint8_t *rgba, int32_t width, int32_t height, int32_t degrees, int32_t scalePercent) noexcept {
-  if (!rgba || width <= 0 || height <= 0 || scalePercent < 1 || scalePercent > 10000) return false;
+  if (!rgba || width <= 0 || height <= 0 || scalePercent < 0 || scalePercent > 10000) return false;
   const int32_t turn = int32_t((int64_t(degrees) % 360 + 360) % 360);
-  if (turn == 0 && scalePercent == 100) return true;
+  if (scalePercent == 0 || (turn == 0 && scalePercent == 100)) return true;
   const size_t bytes = size_t(width) * size_t(height) * 4;
   Buffer<uint8_t> source;
   if (!source.tryAllocate(bytes)) return false;

@@ -69,15 +69,21 @@ TEST_F(Patterns, PatternExplorerTilesItsScriptExactly) {
 
 // q = trunc(seed / 32767 x 8) places the tile: 32763 gives 7, a shift of
 // 7 mod 4 across and 7 / 2 down; -5 is taken modulo the seed range.
-TEST_F(Patterns, TheSeedPlacesTheTileAndANegativeSeedWraps) {
+TEST_F(Patterns, TheSeedPlacesTheMirrorAndANegativeSeedWraps) {
+  // With switch1 the tile is mirrored about a point the seed places: a seed
+  // of -5 places it as 32763 does, another seed elsewhere.
   MenuCall c = neutral("Pattern Explorer");
   c.path = smallTile("seeded.mis");
-  for (int32_t seed : {32763, -5}) {
+  c.switches[0] = 1;
+  std::vector<std::vector<uint16_t>> results;
+  for (int32_t seed : {32763, -5, 1000}) {
     SetUp();
     c.seed = seed;
     run(c);
-    expectTiled(3, 3);
+    results.push_back(layer());
   }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_NE(results[0], results[2]);
 }
 
 TEST_F(Patterns, TheSameScriptRendersOnce) {

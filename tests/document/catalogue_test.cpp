@@ -70,7 +70,7 @@ TEST_F(Catalogue, EveryBuiltEffectRunsWithinTheSelection) {
     EXPECT_EQ(layer(), once) << name;
   }
   EXPECT_EQ(MUR_EffectCount(), 180);
-  EXPECT_EQ(built, 144);
+  EXPECT_EQ(built, 180);
 }
 
 TEST_F(Catalogue, TheEntryRules) {

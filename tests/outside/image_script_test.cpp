@@ -369,12 +369,13 @@ TEST_F(ImageScript, UncoveredCornersAreTransparentBlack) {
 
 TEST_F(ImageScript, EffectNumbersSlotsAndValuesAreChecked) {
   ASSERT_TRUE(isl::initialize());
-  for (int32_t number : {0, 7, 50, 52, -51, 51 + 256}) EXPECT_FALSE(isl::addEffect(number, 1)) << number;
+  for (int32_t number : {0, 7, 53, 57, -51, 51 + 256}) EXPECT_FALSE(isl::addEffect(number, 1)) << number;
   EXPECT_FALSE(isl::addEffect(51, 0));
   ASSERT_TRUE(isl::addEffect(51, 1));
   EXPECT_FALSE(isl::setEffectValue(1, 3, 10));  // only one effect added
   EXPECT_FALSE(isl::setEffectValue(0, 5, 10));  // a slot effect 51 does not read
-  EXPECT_FALSE(isl::setEffectValue(0, 4, 0));   // scale out of range
+  EXPECT_FALSE(isl::setEffectValue(0, 4, -1));  // scale out of range
+  EXPECT_TRUE(isl::setEffectValue(0, 4, 0));    // no size: the image stays
   EXPECT_FALSE(isl::setEffectValue(0, 4, 10001));
   EXPECT_TRUE(isl::setEffectValue(0, 3, INT32_MIN));
   EXPECT_FALSE(isl::executeScriptOnImage(nullptr, 2, 2));

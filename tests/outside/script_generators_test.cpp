@@ -9,7 +9,6 @@
 
 #include "outside/image_script.h"
 #include "outside/script_gen/generator_support.h"
-#include "outside/script_gen/tile_effects.h"
 
 namespace mur::test {
 namespace {
@@ -17,55 +16,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A 5 x 3 picture whose every byte differs.
-Bytes numbered() {
-  Bytes b(5 * 3 * 4);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 3 + 1);
-  return b;
-}
-
-void values(std::initializer_list<std::pair<int, int32_t>> set, int32_t out[20]) {
-  for (int i = 0; i < 20; ++i) out[i] = 0;
-  for (auto [slot, v] : set) out[slot] = v;
-}
-
-TEST(ScriptTileEffects, ShiftsWrapExactly) {
-  const Bytes original = numbered();
-  int32_t v[20];
-  values({{3, 2}, {4, -1}}, v);
-  Bytes shifted = original;
-  ASSERT_TRUE(isl::shiftEffect(shifted.data(), 5, 3, v));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x)
-      for (int c = 0; c < 4; ++c)
-        ASSERT_EQ(shifted[(y * 5 + x) * 4 + c], original[(((y + 1) % 3) * 5 + (x + 3) % 5) * 4 + c]);
-  values({{3, 0}, {4, 0}, {5, 2}}, v);  // the mirror alone
-  Bytes mirrored = original;
-  ASSERT_TRUE(isl::placedShiftEffect(mirrored.data(), 5, 3, v));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) ASSERT_EQ(mirrored[(y * 5 + x) * 4], original[(y * 5 + 4 - x) * 4]);
-}
-
-TEST(ScriptTileEffects, NeutralSettingsKeepThePicture) {
-  const Bytes original = numbered();
-  int32_t v[20];
-  Bytes b = original;
-  values({{3, 100}, {4, 0}, {5, 1}}, v);  // a ripple of no amplitude
-  ASSERT_TRUE(isl::rippleEffect(b.data(), 5, 3, v));
-  EXPECT_EQ(b, original);
-  values({{3, 0}, {4, 0}, {5, 4}, {6, 4}, {9, 1}}, v);  // a blur of no reach
-  ASSERT_TRUE(isl::boxBlurEffect(b.data(), 5, 3, v));
-  EXPECT_EQ(b, original);
-  // A flat picture stays flat through any blur; wrapped edges add nothing.
-  Bytes flat(5 * 3 * 4, 77);
-  values({{3, 2}, {4, 3}, {5, 4}, {6, 4}, {9, 1}}, v);
-  ASSERT_TRUE(isl::boxBlurEffect(flat.data(), 5, 3, v));
-  EXPECT_EQ(flat, Bytes(5 * 3 * 4, 77));
-  // A grey has no hue to turn.
-  values({{3, 360}, {4, 3}, {5, 3}, {7, 1}}, v);
-  ASSERT_TRUE(isl::hueCycleEffect(flat.data(), 5, 3, v));
-  EXPECT_EQ(flat, Bytes(5 * 3 * 4, 77));
-}
-
 TEST(ScriptStyles, FullCoverageGivesEachStylesResult) {
   const int32_t colour[3] = {200, 100, 0};  // red first
   const uint8_t cover = 255;

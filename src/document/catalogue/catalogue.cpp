@@ -70,6 +70,7 @@ EffectFn familyEffect(char family, std::string_view name) {
     case 'G': return generatorEffect(name);
     case 'X': return patternEffect(name);
     case 'T': return textureEffect(name);
+    case 'W': return distortionEffect(name);
     default: return nullptr;  // the families not in this build do nothing
   }
 }

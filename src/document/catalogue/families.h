@@ -26,6 +26,7 @@ EffectFn ownFilterEffect(std::string_view name);  // the engine's own filters
 EffectFn blurEffect(std::string_view name);       // blur and smoothing
 EffectFn toneEffect(std::string_view name);       // tone and colour
 EffectFn libraryEffect(std::string_view name);    // noise, sharpening, edges, artistic
+EffectFn distortionEffect(std::string_view name); // distortions
 EffectFn compositeEffect(std::string_view name);  // chains of filters and merges
 EffectFn generatorEffect(std::string_view name);  // drawn lines, shapes, noise
 EffectFn patternEffect(std::string_view name);    // tiles repeated over the layer
