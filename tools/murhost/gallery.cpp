@@ -34,12 +34,21 @@ struct Settings {
   }
 };
 
-// The script or filter an effect reads, from the examples.
+// The script or filter an effect reads, from the examples: each texture
+// group its own texture.
 std::string pathFor(const std::string &name, const std::string &examples) {
-  if (name == "Lua Filter") return examples + "/filters/sepia.lua";
-  const bool textured = name.rfind("Backgrounds", 0) == 0 || name.rfind("Texturize", 0) == 0 ||
-                        name.rfind("Displacement Bump", 0) == 0 || name == "Pattern Explorer";
-  return textured ? examples + "/scripts/pattern-tile.mis" : "";
+  if (name == "Lua Filter") return examples + "/filters/hue-shift.lua";
+  if (name == "Pattern Explorer") return examples + "/scripts/pattern-tile.mis";
+  const struct {
+    const char *group, *file;
+  } kTextures[] = {{"Material", "material-brushed-metal"}, {"Nature", "nature-leaves"}, {"Surface", "surface-bricks"},
+                   {"Other", "other-canvas"},            {"Utility", "utility-grid"}};
+  for (const auto &t : kTextures) {
+    const std::string group = t.group;
+    if (name.size() > group.size() && name.compare(name.size() - group.size(), group.size(), group) == 0)
+      return examples + "/textures/" + t.file + ".mis";
+  }
+  return "";
 }
 
 // A fresh document of w x h: white below, the picture on the current layer.
