@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "codec_fuzz_entries.h"
+#include "lua_fuzz_entries.h"
 #include "rle_fuzz_entries.h"
 #include "script_fuzz_entries.h"
 #include "tiff_gif_fuzz_entries.h"
@@ -42,6 +43,7 @@ TEST_F(FreshEngine, TiffDecodeCorpusReplays) { replay("tiff_decode", murfuzz::ti
 TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifDecode); }
 
 TEST_F(FreshEngine, ScriptLoaderCorpusReplays) { replay("script_loader", murfuzz::scriptLoad); }
+TEST_F(FreshEngine, LuaFilterCorpusReplays) { replay("lua_filter", murfuzz::luaFilterLoad); }
 
 TEST_F(FreshEngine, CodecCorporaReplay) {
   const struct {
