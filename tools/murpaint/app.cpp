@@ -20,11 +20,18 @@ bool App::start(std::string &message) {
   }
   // A touch is painted with its pressure, not also as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The window's own pixels, not a texture: a renderer would make SDL
+  // create the window anew (another window id) and brings nothing here.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_StopTextInput();  // until the path field is clicked
   window_ = SDL_CreateWindow("murpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                              options_.windowHeight, SDL_WINDOW_RESIZABLE);
   if (!window_) {
     message = std::string("SDL window: ") + SDL_GetError();
+    return false;
+  }
+  if (!SDL_GetWindowSurface(window_)) {
+    message = std::string("SDL window surface: ") + SDL_GetError();
     return false;
   }
   if (!text_.open(message)) return false;
@@ -161,7 +168,9 @@ bool App::saveScreenshot(const std::string &path) {
   std::vector<uint8_t> rgb(size_t(surface->w) * surface->h * 3);
   SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
                     SDL_PIXELFORMAT_RGB24, rgb.data(), surface->w * 3);
-  const bool ok = MUR_WriteToFileRGB24(rgb.data(), surface->w, surface->h, path.c_str(), ".png", 96) == 1;
+  const size_t dot = path.rfind('.');
+  const std::string extension = dot == std::string::npos ? ".png" : path.substr(dot);
+  const bool ok = MUR_WriteToFileRGB24(rgb.data(), surface->w, surface->h, path.c_str(), extension.c_str(), 96) == 1;
   say(ok ? "screenshot " + path : "could not write " + path);
   return ok;
 }
