@@ -115,6 +115,15 @@ def scripted_session(murpaint, murhost, events, work):
     check(same(p("deleted.bmp"), p("zoomed.bmp")), "deleting the layer removes its stroke")
     check("partial.srp leaves out strokes on layers other than Layer 1" in run.stderr,
           "the recording says what the replay cannot paint")
+    check(same(p("locked.bmp"), p("deleted.bmp")), "a stroke keeps an alpha-locked layer's alpha")
+    check(not same(p("erased.bmp"), p("deleted.bmp")), "the eraser takes paint away")
+    notes = [line for line in run.stderr.splitlines() if "erased.srp leaves out" in line]
+    check(len(notes) == 1 and "eraser strokes" in notes[0], "a recording leaves eraser strokes out")
+    replay(murhost, p("erased.srp"), p("erased-replayed.png"))
+    check(open(p("zoomed.png"), "rb").read() == open(p("erased-replayed.png"), "rb").read(),
+          "what the replay cannot paint is left out of the recording whole")
+    check(same(p("opened.bmp"), p("erased.bmp")), "a saved picture opens as it was saved")
+    check("opened.srp leaves out the opened picture" in run.stderr, "a recording after opening says so")
 
 
 def wait_for(predicate, what, again=None, every=10):

@@ -103,7 +103,7 @@ void App::pointerDown(int x, int y, double pressure) {
     return;
   }
   const DocPoint p = view_.toDocument(x, y);
-  stroke_.begin(brush_, {p.x, p.y, pressure}, doc_.current().slot, ++strokeCount_);
+  stroke_.begin(brush_, {p.x, p.y, pressure}, doc_.current().slot, doc_.current().alphaLocked, ++strokeCount_);
   painting_ = true;
 }
 
@@ -131,6 +131,7 @@ void App::pointerUp() {
   painting_ = false;
   std::string unreplayable;
   if (isEraser(brush_.tool)) unreplayable = "eraser strokes";
+  else if (doc_.current().alphaLocked) unreplayable = "strokes on alpha-locked layers";
   else if (doc_.current().slot != kFirstPaintSlot) unreplayable = "strokes on layers other than Layer 1";
   newStep(std::move(records), unreplayable);
 }
@@ -146,6 +147,7 @@ void App::key(const SDL_KeyboardEvent &k) {
   const bool ctrl = k.keysym.mod & KMOD_CTRL, shift = k.keysym.mod & KMOD_SHIFT;
   if (editingPath_) {
     if (sym == SDLK_BACKSPACE && !path_.empty()) path_.pop_back();
+    if (ctrl && sym == SDLK_u) path_.clear();
     if (sym == SDLK_RETURN || sym == SDLK_ESCAPE) {
       editingPath_ = false;
       SDL_StopTextInput();

@@ -120,7 +120,7 @@ void App::layoutPanel() {
       doc_.update(i, l);
       layersChanged();
     });
-    button("layer:" + n, l.name + (l.mode != "Normal" ? "  (" + l.mode + ")" : "") + "  " + std::to_string(l.opacity) + "%",
+    button("layer:" + n, l.name + "  " + std::to_string(l.opacity) + "%" + (l.mode != "Normal" ? "  " + l.mode : ""),
            {x0 + 38, y, width - 38 - 52, kRow}, i == current, [this, i] {
              doc_.select(i);
              changed();

@@ -78,11 +78,16 @@ void Panel::draw(SDL_Surface *s, const SDL_Rect &area, const Text &text) const {
         text.draw(s, w.label, r.x, ty, w.on ? kInk : kDim);
         break;
       case WidgetKind::Button:
-      case WidgetKind::Toggle:
+      case WidgetKind::Toggle: {
         SDL_FillRect(s, &r, w.on ? rgb(s, 70, 110, 170) : rgb(s, 60, 63, 70));
-        frame(s, r, rgb(s, 90, 94, 102));
+        SDL_Rect inside{r.x + 1, r.y + 1, r.w - 2, r.h - 2};  // a long label is cut at the edge
+        SDL_IntersectRect(&inside, &area, &inside);
+        SDL_SetClipRect(s, &inside);
         text.draw(s, w.label, r.x + 5, ty, kInk);
+        SDL_SetClipRect(s, &area);
+        frame(s, r, rgb(s, 90, 94, 102));
         break;
+      }
       case WidgetKind::Field:
         SDL_FillRect(s, &r, w.on ? rgb(s, 25, 25, 28) : rgb(s, 32, 33, 36));
         frame(s, r, w.on ? rgb(s, 120, 160, 220) : rgb(s, 90, 94, 102));

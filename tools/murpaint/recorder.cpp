@@ -41,13 +41,15 @@ void Recorder::reset(std::string why) {
 void Recorder::keepHistory(std::string why) {
   base_ = missing();
   if (base_.find(why) == std::string::npos) base_ += (base_.empty() ? "" : ", ") + why;
-  for (const Action &a : done_) kept_ += a.records;
+  for (const Action &a : done_)
+    if (a.unreplayable.empty()) kept_ += a.records;
   done_.clear(), undone_.clear();
 }
 
 std::string Recorder::script() const {
   std::string s = "1554\nDescription\n1\nPainted in murpaint\n" + kept_;
-  for (const Action &a : done_) s += a.records;
+  for (const Action &a : done_)
+    if (a.unreplayable.empty()) s += a.records;
   return s + "ScriptEnd\n";
 }
 

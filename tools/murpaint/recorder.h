@@ -1,8 +1,8 @@
 // What was painted, as a paint script murhost replay paints to the same
 // picture. Each stroke is recorded whole (its seed, brush and colour before
 // its points), so undoing one simply leaves it out. Actions the replay has
-// no record for (effects, the eraser, other layers, pictures opened) make
-// the script partial: it is still written, with a note.
+// no record for (effects, the eraser, other layers, pictures opened) are
+// left out of the script, which says what it leaves out.
 #pragma once
 
 #include <string>

@@ -15,8 +15,10 @@ const char *toolName(int index) { return isEraser(index) ? "eraser" : murhost::b
 
 bool isEraser(int index) { return index == toolCount() - 1; }
 
-void Stroke::begin(const Brush &brush, const murhost::PenPoint &p, int slot, int seed) {
+void Stroke::begin(const Brush &brush, const murhost::PenPoint &p, int slot, bool alphaLocked, int seed) {
   brush_ = brush, slot_ = slot;
+  alphaLocked_ = alphaLocked;
+  direct_ = alphaLocked || isEraser(brush.tool);
   active_ = true;
   toolReady_ = false;
   touched_ = {0, 0, 0, 0};
@@ -30,9 +32,12 @@ void Stroke::begin(const Brush &brush, const murhost::PenPoint &p, int slot, int
                 record("SetBrushDensity", {double(brush.density)}) +
                 record("SetColor", {double(brush.red), double(brush.green), double(brush.blue)}) +
                 record("DrawStart", {p.x, p.y, -1});
-    murhost::beginStroke();
+  }
+  if (direct_) {
+    MUR_DeletePaintLayer();
+    MUR_ClearBlendBuffer();
   } else {
-    MUR_DeletePaintLayer();  // the eraser works on the layer itself
+    murhost::beginStroke();
   }
   pendingStart_ = murhost::PenPoint{p.x, p.y, 1.0};
   spacer_ = murhost::DabSpacer(brush.size);
@@ -55,7 +60,7 @@ DocRect Stroke::end(std::string &records) {
   if (pendingStart_) spacer_.start(*pendingStart_, dabs_);  // a tap: one dab
   pendingStart_.reset();
   paint();
-  if (!isEraser(brush_.tool)) MUR_MergePaintLayer(slot_);
+  if (!direct_) MUR_MergePaintLayer(slot_);
   active_ = false;
   records = records_ + record("DrawStop", {1});
   return touched_;
@@ -73,6 +78,7 @@ DocRect Stroke::paint() {
     toolReady_ = true;
   }
   MUR_SetDensity(brush_.density * 255 / 100);
+  MUR_SetAlphaLocked(alphaLocked_);
   DocRect area{0, 0, 0, 0};
   const int reach = brush_.size / 2 + 2;
   for (const murhost::PenPoint &d : dabs_) {

@@ -31,12 +31,14 @@ struct Brush {
 class Stroke {
  public:
   // Pen down at p (document pixels) on the layer in slot; seed: the stroke's
-  // own random seed, so it paints alike whatever came before.
-  void begin(const Brush &brush, const murhost::PenPoint &p, int slot, int seed);
+  // own random seed, so it paints alike whatever came before. On an
+  // alpha-locked layer the dabs go straight into it keeping its alpha (the
+  // stroke merge knows no lock), as the eraser's do.
+  void begin(const Brush &brush, const murhost::PenPoint &p, int slot, bool alphaLocked, int seed);
   // The pen moved; the document area the new dabs touched.
   DocRect moveTo(const murhost::PenPoint &p);
   // Pen up: the area touched by the whole stroke. records: the stroke as
-  // paint-script records.
+  // paint-script records (eraser strokes have none the replay can read).
   DocRect end(std::string &records);
   bool active() const { return active_; }
 
@@ -46,6 +48,8 @@ class Stroke {
   bool active_ = false;
   Brush brush_;
   int slot_ = 0;
+  bool direct_ = false;  // no paint layer: the dabs go into the layer
+  bool alphaLocked_ = false;
   murhost::StrokeBrush stamp_;
   murhost::DabSpacer spacer_{24};
   std::optional<murhost::PenPoint> pendingStart_;
