@@ -104,6 +104,8 @@ def scripted_session(murpaint, murhost, events, work):
     check(canvas(p("shot100.bmp")) == pixels(p("strokes.bmp")),
           "the window, redrawn only where dabs fell, shows the picture")
     check(beside_panel(p("zoomA.bmp")) == beside_panel(p("zoomB.bmp")), "redrawn pieces at 300 % match a whole redraw")
+    check(beside_panel(p("reducedA.bmp")) == beside_panel(p("reducedB.bmp")),
+          "redrawn pieces at 50 % match a whole redraw")
     check(beside_panel(p("maskA.bmp")) != beside_panel(p("maskB.bmp")), "the mask overlay shows the selection")
 
     check(not same(p("effect.bmp"), p("zoomed.bmp")), "the effect changes the picture")

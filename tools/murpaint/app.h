@@ -88,6 +88,7 @@ class App {
   bool maskOverlay_ = false;
   bool spaceHeld_ = false, panning_ = false, painting_ = false;
   int mouseX_ = 0, mouseY_ = 0;
+  SDL_FingerID finger_ = -1;  // the contact that paints
   int strokeCount_ = 0;
   std::string path_;  // the file field
   bool editingPath_ = false;

@@ -61,9 +61,14 @@ void App::handle(const SDL_Event &e) {
       SDL_GetWindowSize(window_, &w, &h);
       const int x = int(e.tfinger.x * w), y = int(e.tfinger.y * h);
       const double p = std::clamp(double(e.tfinger.pressure), 0.0, 1.0);
-      if (e.type == SDL_FINGERDOWN) pointerDown(x, y, p);
-      else if (e.type == SDL_FINGERMOTION) pointerMove(x, y, p, true);
-      else pointerUp();
+      if (e.type == SDL_FINGERDOWN) {
+        if (stroke_.active() || panning_) break;  // one contact paints at a time
+        finger_ = e.tfinger.fingerId;
+        pointerDown(x, y, p);
+      } else if (e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERMOTION) pointerMove(x, y, p, true);
+        else pointerUp();
+      }
       break;
     }
     case SDL_MOUSEWHEEL:
