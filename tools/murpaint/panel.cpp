@@ -200,8 +200,10 @@ void App::layoutPanel() {
   button("open", "Open", {x0, y, third, kRow}, false, [this] { openPicture(path_); });
   button("save", "Save", {x0 + third + 4, y, third, kRow}, false, [this] { savePicture(path_); });
   button("save-script", "Script", {x0 + 2 * (third + 4), y, third, kRow}, false, [this] {
-    const size_t dot = path_.rfind('.');
-    saveScript((dot == std::string::npos ? path_ : path_.substr(0, dot)) + ".srp");
+    // The path's own extension gives way; a dot in a folder name stays.
+    const size_t dot = path_.rfind('.'), slash = path_.rfind('/');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    saveScript((extension ? path_.substr(0, dot) : path_) + ".srp");
   });
   y += kStep + kGap;
 
