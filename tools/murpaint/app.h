@@ -45,7 +45,7 @@ class App {
   void frame();
   void layoutPanel();  // panel.cpp
 
-  // Input (app_input.cpp).
+  // Input (app_input.cpp; scripts in app_script.cpp).
   void handle(const SDL_Event &e);
   void pointerDown(int x, int y, double pressure);
   void pointerMove(int x, int y, double pressure, bool held);
