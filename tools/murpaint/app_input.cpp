@@ -1,7 +1,5 @@
 // Pointer, touch and key input: painting, panning, zooming and shortcuts.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app.h"
 #include "murlib.h"
