@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "platform/memory_status.h"
 #include "platform/x_composition.h"
 
 namespace mur {
@@ -22,28 +23,8 @@ std::string g_meminfoPath = "/proc/meminfo", g_statusPath = "/proc/self/status";
 constexpr char kSystemFolder[] = "/usr/share";
 constexpr uint64_t kUserAddressSpace = uint64_t(1) << 47;
 
-// The value of a "Name:   value kB" line in kB, or -1.
-int64_t fieldKB(const char *text, const char *name) {
-  const size_t n = std::strlen(name);
-  for (const char *p = text; p && *p;) {
-    if (std::strncmp(p, name, n) == 0 && p[n] == ':') return std::strtoll(p + n + 1, nullptr, 10);
-    p = std::strchr(p, '\n');
-    if (p) ++p;
-  }
-  return -1;
-}
-
 int32_t megabytes(uint64_t bytes) { return int32_t(uint32_t(bytes >> 20)); }
 int32_t megabytesFromKB(int64_t kb) { return kb <= 0 ? 0 : megabytes(uint64_t(kb) << 10); }
-
-bool readText(const std::string &path, char *buf, size_t size) {
-  std::FILE *f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  const size_t got = std::fread(buf, 1, size - 1, f);
-  std::fclose(f);
-  buf[got] = '\0';
-  return true;
-}
 
 uint64_t addressSpaceLimit() {
   rlimit limit{};
@@ -78,15 +59,15 @@ void setAppearance(const Appearance &v) noexcept {
 int32_t memoryFigure(MemoryFigure which, const MemorySources &s) noexcept {
   switch (which) {
     case MemoryFigure::TotalPhysical: return megabytes(s.totalRamBytes);
-    case MemoryFigure::AvailablePhysical: return megabytesFromKB(fieldKB(s.meminfo, "MemAvailable"));
-    case MemoryFigure::TotalPaging: return megabytesFromKB(fieldKB(s.meminfo, "CommitLimit"));
+    case MemoryFigure::AvailablePhysical: return megabytesFromKB(platform::statusFieldKB(s.meminfo, "MemAvailable"));
+    case MemoryFigure::TotalPaging: return megabytesFromKB(platform::statusFieldKB(s.meminfo, "CommitLimit"));
     case MemoryFigure::AvailablePaging: {
-      const int64_t limit = fieldKB(s.meminfo, "CommitLimit"), committed = fieldKB(s.meminfo, "Committed_AS");
+      const int64_t limit = platform::statusFieldKB(s.meminfo, "CommitLimit"), committed = platform::statusFieldKB(s.meminfo, "Committed_AS");
       return limit < 0 || committed < 0 ? 0 : megabytesFromKB(limit - committed);
     }
     case MemoryFigure::TotalVirtual: return megabytes(s.addressSpaceBytes);
     case MemoryFigure::AvailableVirtual: {
-      const int64_t size = fieldKB(s.status, "VmSize");
+      const int64_t size = platform::statusFieldKB(s.status, "VmSize");
       if (size < 0 || uint64_t(size) << 10 >= s.addressSpaceBytes) return 0;
       return megabytes(s.addressSpaceBytes - (uint64_t(size) << 10));
     }
@@ -109,10 +90,10 @@ int32_t memoryFigure(MemoryFigure which) noexcept {
     case MemoryFigure::AvailablePhysical:
     case MemoryFigure::TotalPaging:
     case MemoryFigure::AvailablePaging:
-      if (!readText(g_meminfoPath, meminfo, sizeof meminfo)) return 0;
+      if (!platform::readSmallTextFile(g_meminfoPath.c_str(), meminfo, sizeof meminfo)) return 0;
       break;
     case MemoryFigure::AvailableVirtual:
-      if (!readText(g_statusPath, status, sizeof status)) return 0;
+      if (!platform::readSmallTextFile(g_statusPath.c_str(), status, sizeof status)) return 0;
       [[fallthrough]];
     case MemoryFigure::TotalVirtual: s.addressSpaceBytes = addressSpaceLimit(); break;
   }
