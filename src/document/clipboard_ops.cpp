@@ -5,7 +5,7 @@
 
 #include "core/engine_state.h"
 #include "document/layer_overlap.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/mask_texture_weight.h"
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"

@@ -5,7 +5,7 @@
 
 #include "core/alloc.h"
 #include "core/engine_state.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"
 #include "outside/bump_map.h"

@@ -4,7 +4,7 @@
 
 #include "core/engine_state.h"
 #include "core/pixel_transfer.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/work_buffers.h"
 #include "outside/tone_ops.h"
 

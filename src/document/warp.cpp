@@ -5,7 +5,7 @@
 #include "core/alloc.h"
 #include "core/engine_state.h"
 #include "core/parallel.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"
 #include "outside/point_warp.h"

@@ -6,7 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/progress.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/mask_texture_weight.h"
 #include "imaging/work_buffers.h"
 #include "mask/mask_plane.h"

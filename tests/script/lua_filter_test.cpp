@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/blend_mode_names.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/colour_models.h"
 #include "script/lua_filter_fixture.h"
 

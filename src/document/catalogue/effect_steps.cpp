@@ -6,7 +6,7 @@
 #include "core/engine_state.h"
 #include "core/pixel_transfer.h"
 #include "document/catalogue/effect_call.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/mask_texture_weight.h"
 #include "imaging/pre_post_filters.h"
 #include "imaging/work_buffers.h"

@@ -1,4 +1,4 @@
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 
 #include <algorithm>
 
