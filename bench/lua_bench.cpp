@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
-#include "document/work_commit.h"
+#include "imaging/work_commit.h"
 #include "imaging/colour_models.h"
 #include "imaging/work_buffers.h"
 #include "murlib.h"
