@@ -9,8 +9,11 @@
 namespace mur {
 namespace {
 
+// No brush is larger than kBrushSizeLimit, so a larger maximum would only
+// make the brush-sized planes huge (a hostile size asks for gigabytes).
 void storeBrushGeometry(int32_t maxBrushSize, int32_t reserved) {
   auto &d = engine().doc;
+  maxBrushSize = maxBrushSize < 0 ? 0 : maxBrushSize > kBrushSizeLimit ? kBrushSizeLimit : maxBrushSize;
   d.stride = 4 * d.width;
   d.maxBrushSize = maxBrushSize;
   d.brushStride = 4 * maxBrushSize;
