@@ -65,7 +65,11 @@ struct Hx : HostBuffers {
     return owned.back().data();
   }
   // width x height pixels of bpp bytes, packed.
-  uint8_t *px(int64_t bpp, int32_t w, int32_t h) { return w <= 0 || h <= 0 ? bytes(1) : bytes(bpp * w * h); }
+  uint8_t *px(int64_t bpp, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return bytes(1);
+    if (double(bpp) * w * h > double(kLargestHostBuffer)) throw TooLargeForAHost{};
+    return bytes(bpp * w * h);
+  }
   // h rows of rowBytes, stride apart; a negative stride starts at the last row.
   uint8_t *rows(int64_t rowBytes, int32_t stride, int32_t h) {
     if (rowBytes <= 0 || h <= 0) return bytes(1);
@@ -81,7 +85,9 @@ struct Hx : HostBuffers {
   uint8_t *rect64(int32_t x, int32_t y, int32_t w, int32_t h, int32_t stridePx) {
     if (w <= 0 || h <= 0) return bytes(1);
     if (x < 0 || y < 0 || stridePx < 0) throw TooLargeForAHost{};
-    return bytes(((int64_t(y) + h - 1) * stridePx + x + w) * 8);
+    const double needed = ((double(y) + h - 1) * stridePx + x + w) * 8;
+    if (needed > double(kLargestHostBuffer)) throw TooLargeForAHost{};
+    return bytes(int64_t(needed));
   }
   // A buffer read both packed (w x h pixels, at least the document's) and as
   // h rows of w pixels at the stride.
