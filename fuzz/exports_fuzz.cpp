@@ -2,10 +2,15 @@
 // might: slot numbers, sizes, rectangles, modes and flags come from the
 // input; host buffers are always as large as the call says (the host's side
 // of the contract). Any crash, sanitizer report or leak is a fault.
+// Besides the hand-written decoders below, two table-driven ones reach every
+// export: a representative call of the fault-injection table, and a call of
+// the hostile-argument table with numbers from the input.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "hardening/fault_rows.h"
+#include "hardening/hostile_rows.h"
 #include "murlib.h"
 
 namespace {
@@ -32,21 +37,81 @@ const char *const kModes[] = {"Normal", "Multiply", "Overlay", "Soft Light", "Do
                               "Layer Mask", "Luminance Alpha", "nonsense", ""};
 const char *const kLongName = "Multiply Multiply Multiply Multiply Multiply Multiply";  // 50 or more: not stored
 
+namespace hard = mur::hardening;
+
+// SANE's own memory outlives a scan; its calls are left to the scanner tests.
+bool leftToTheScannerTests(const char *name) { return std::strstr(name, "Twain") != nullptr; }
+
+// The table rows call with document-sized buffers of the rich document.
+bool richDocumentSize() { return mur::engine().doc.width == hard::kW && mur::engine().doc.height == hard::kH; }
+
+void faultRowCall(Input &in) {
+  const auto &rows = hard::kFaultRows;
+  const hard::FaultRow &row = rows[(size_t(in.byte()) << 8 | in.byte()) % rows.size()];
+  if (leftToTheScannerTests(row.name) || !richDocumentSize()) return;
+  hard::Ctx c;
+  if (row.prepare) row.prepare(c);
+  row.call(c);
+}
+
+// Each number: the row's usual value, one of its hostile values, a small one
+// or any 32 bits.
+double hostileNumber(Input &in, const hard::Arg &a) {
+  const uint8_t pick = in.byte();
+  switch (pick % 4) {
+    case 0: return a.usual;
+    case 1: {
+      const auto values = hard::hostileValues(a);
+      return values[(pick >> 2) % values.size()];
+    }
+    case 2: return double(in.small());
+    default: {
+      const int32_t v = in.any();
+      if (a.kind != hard::Kind::Float) return v;
+      float f;
+      std::memcpy(&f, &v, 4);
+      return f;
+    }
+  }
+}
+
+void hostileRowCall(Input &in) {
+  const auto &rows = hard::kHostileRows;
+  const hard::HostileRow &row = rows[in.byte() % rows.size()];
+  if (!richDocumentSize() || row.hostMemory) return;
+  hard::V v;
+  for (const hard::Arg &a : row.args) v.a.push_back(hostileNumber(in, a));
+  hard::Hx c;
+  try {
+    row.call(c, v);
+  } catch (const hard::TooLargeForAHost &) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Input in(data, size);
-  // Documents up to 64 x 64 keep every host buffer small.
-  const int32_t w = in.byte() % 65, h = in.byte() % 65;
-  MUR_CreateImage(nullptr, w, h, in.byte() % 33, 0);
-  int32_t docW = w, docH = h;
+  // Documents up to 64 x 64 keep every host buffer small; a first byte of
+  // 0xFF starts from the rich document of the hardening tables instead.
+  int32_t docW, docH;
+  const uint8_t first = in.byte();
+  if (first == 0xFF) {
+    hard::freshEngine();
+    hard::buildRichDocument();
+    docW = hard::kW, docH = hard::kH;
+  } else {
+    const int32_t w = first % 65, h = in.byte() % 65;
+    MUR_CreateImage(nullptr, w, h, in.byte() % 33, 0);
+    docW = w, docH = h;
+  }
   std::vector<uint8_t> buf(size_t(64) * 64 * 8 + 64, 0x5A);  // fits any document-sized buffer
   std::vector<uint8_t> other(buf.size(), 0x33);
   int32_t out[4];
   for (int step = 0; step < 64 && in.more(); ++step) {
     const uint8_t op = in.byte();
     const int32_t slot = in.small();
-    switch (op % 62) {
+    switch (op % 64) {
       case 0: MUR_CreateLayer(slot, in.byte() % 2 ? docW : in.small(), in.byte() % 2 ? docH : in.small()); break;
       case 1: MUR_DeleteLayer(slot); break;
       case 2: MUR_SetLayer(slot); break;
@@ -248,8 +313,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else MUR_FilterBlendBuffer(288 + in.byte() % 6, in.byte() & 1 ? in.small() * 2 : in.any());
         break;
       }
+      case 62: faultRowCall(in); break;
+      case 63: hostileRowCall(in); break;
+    }
+    // A table call may re-size the document; the buffers above hold 64 x 64.
+    docW = mur::engine().doc.width, docH = mur::engine().doc.height;
+    if (docW > 64 || docH > 64) {
+      MUR_DeleteImage();
+      MUR_CreateImage(nullptr, docW = hard::kW, docH = hard::kH, hard::kBrush, 0);
     }
   }
   MUR_DeleteImage();
+  hard::resetProcessState();
   return 0;
 }

@@ -23,6 +23,10 @@ void failAllocation(long n) noexcept;
 // Allocations made since the library was loaded (refused ones included), so a
 // test can show that a path allocates nothing.
 long allocationCount() noexcept;
+// The largest single request (in bytes, refused ones included) since the last
+// reset, so a test can show that hostile sizes never reach the heap.
+void resetLargestRequest() noexcept;
+size_t largestRequest() noexcept;
 }  // namespace alloc_seam
 
 // An owned array of T from the engine heap. Moves, never copies.

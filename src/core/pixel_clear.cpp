@@ -1,4 +1,5 @@
 // Filling layers and host buffers with one colour.
+#include <cstring>
 #include <algorithm>
 
 #include "core/alloc.h"
@@ -55,10 +56,12 @@ void clearLayerMaskedAlpha(LayerSlot &dst, uint8_t r, uint8_t g, uint8_t b, uint
 void clearHostRGBA64(uint8_t *dst, int32_t stride, uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
   const auto &doc = engine().doc;
   if (!dst) return;
+  // Written bytewise: a host's byte stride may leave its 16-bit rows unaligned.
+  const uint16_t pixel[4] = {r, g, b, a};
   parallel::forHostRows(doc.height, doc.width, int64_t(doc.width) * 8, stride, [&](int64_t first, int64_t last) {
     for (int64_t y = first; y < last; ++y) {
-      uint16_t *p = reinterpret_cast<uint16_t *>(hostRow(dst, stride, y));
-      for (int32_t x = 0; x < doc.width; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+      uint8_t *p = hostRow(dst, stride, y);
+      for (int32_t x = 0; x < doc.width; ++x, p += 8) std::memcpy(p, pixel, 8);
     }
   });
 }

@@ -10,9 +10,18 @@
 namespace mur {
 namespace {
 
+// A host's byte stride may leave its 16-bit rows unaligned: values are
+// read bytewise.
+inline uint16_t at(const uint8_t *p, int k) {
+  uint16_t v;
+  std::memcpy(&v, p + 2 * k, 2);
+  return v;
+}
+
 template <HostFormat F>
-inline void convertRow(const uint16_t *s, uint8_t *d, int64_t n) {
-  for (int64_t i = 0; i < n; ++i, s += 4) {
+inline void convertRow(const uint8_t *p, uint8_t *d, int64_t n) {
+  for (int64_t i = 0; i < n; ++i, p += 8) {
+    const uint16_t s[4] = {at(p, 0), at(p, 1), at(p, 2), at(p, 3)};
     if constexpr (F == HostFormat::RGB24) {
       d[0] = narrow16(s[0]), d[1] = narrow16(s[1]), d[2] = narrow16(s[2]);
       d += 3;
@@ -36,7 +45,7 @@ template <HostFormat F>
 void convertRows(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t w, int32_t h) {
   parallel::forHostRows(h, w, w * kHostBytes<F>, dstStride, [&](int64_t first, int64_t last) {
     for (int64_t y = first; y < last; ++y)
-      convertRow<F>(reinterpret_cast<const uint16_t *>(hostRow(src, srcStride, y)), hostRow(dst, dstStride, y), w);
+      convertRow<F>(hostRow(src, srcStride, y), hostRow(dst, dstStride, y), w);
   });
 }
 

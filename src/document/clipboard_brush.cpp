@@ -28,8 +28,8 @@ struct StagingScope {
 }  // namespace
 
 void clipboardToImageBrush(int32_t side) {
-  // A square whose bytes pass 31 bits could never be a brush.
-  if (side <= 0 || double(side) * side * 4 > 2147483647.0) return;
+  // A square larger than the maximum brush size could never be the brush.
+  if (side <= 0 || side > engine().doc.maxBrushSize) return;
   if (!readClipboardToStaging()) return;
   StagingScope deleteAfter;
   StagingImage &s = engine().staging;

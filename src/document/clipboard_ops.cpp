@@ -172,6 +172,9 @@ void pasteFitted(int32_t x, int32_t y, int32_t size, int32_t angle, int32_t cent
                  int32_t opacity) {
   if (!readClipboardToStaging()) return;
   StagingScope deleteAfter;
+  // Fitted past the largest document side, the picture would be resampled at
+  // a size no document needs, only to be clipped.
+  if (size > kMaxDocumentSide) return;
   {
     const StagingImage &s = staging();
     const double f = double(size) / double(s.height < s.width ? s.width : s.height);

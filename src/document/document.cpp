@@ -9,8 +9,11 @@
 namespace mur {
 namespace {
 
+// No brush is larger than kBrushSizeLimit, so a larger maximum would only
+// make the brush-sized planes huge (a hostile size asks for gigabytes).
 void storeBrushGeometry(int32_t maxBrushSize, int32_t reserved) {
   auto &d = engine().doc;
+  maxBrushSize = maxBrushSize < 0 ? 0 : maxBrushSize > kBrushSizeLimit ? kBrushSizeLimit : maxBrushSize;
   d.stride = 4 * d.width;
   d.maxBrushSize = maxBrushSize;
   d.brushStride = 4 * maxBrushSize;
@@ -90,6 +93,14 @@ void releaseBrushAndPaint() {
   for (auto &tile : e.brush.grit) tile.release();
 }
 
+// The planes of an earlier document that creation keeps: at a size other than
+// the new document's they would be read and written out of bounds.
+void releaseStaleDocumentPlanes() {
+  auto &e = engine();
+  if (e.texture.plane && e.texture.plane.size() != e.doc.pixelCount()) e.texture.plane.release();
+  if (e.layers.paint.hasPixels() && !isDocumentSized(e.layers.paint)) e.layers.paint.pixels.release();
+}
+
 }  // namespace
 
 int32_t clampDocumentSide(int32_t side) { return (side < 0 || side > kMaxDocumentSide) ? 100 : side; }
@@ -101,6 +112,7 @@ void createImage(void *hostWindow, int32_t width, int32_t height, int32_t maxBru
   e.doc.height = clampDocumentSide(height);
   storeBrushGeometry(maxBrushSize, reserved);
   resetView();
+  releaseStaleDocumentPlanes();
   for (auto &slot : e.layers.slots) slot.pixels.release();
   e.layers.current = nullptr;
   allocateBrushBuffers();

@@ -100,6 +100,8 @@ void cropLayers(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 void resizePage(int32_t newWidth, int32_t newHeight, const char *anchor) {
   const auto &d = engine().doc;
   const std::string_view a = anchor ? anchor : "";
+  // forEachLayer refuses these too; the offsets below must not overflow first.
+  if (newWidth < 1 || newHeight < 1 || newWidth > kMaxDocumentSide || newHeight > kMaxDocumentSide) return;
   const int32_t dx = anchorOffset(a, newWidth - d.width, true), dy = anchorOffset(a, newHeight - d.height, false);
   forEachLayer(newWidth, newHeight, [&](int32_t slot, const uint8_t *copy, uint8_t *result) {
     std::memset(result, slot == 1 ? 0xFF : 0x00, size_t(newWidth) * size_t(newHeight) * 4);

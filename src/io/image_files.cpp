@@ -228,7 +228,8 @@ void savePageToFile(const char *path, const char *extension, int32_t dpi, int ch
 
 void makeThumbnail(const char *source, const char *destination, int32_t size) {
   codec::Picture p;
-  if (!destination || size <= 0 || !decodeFile(source, p)) return;
+  // A side past any document's is refused before it sizes the resample.
+  if (!destination || size <= 0 || size > kMaxDocumentSide || !decodeFile(source, p)) return;
   // Fully transparent pixels are shown white; partly transparent ones keep their colour.
   uint8_t *px = p.rgba.data();
   for (size_t i = 0, n = size_t(p.width) * size_t(p.height); i < n; ++i, px += 4)
