@@ -61,7 +61,7 @@ inline void freshEngine() {
 // The files some exports read, written once for the whole program.
 struct Files {
   ScratchFolder dir;
-  std::string png, strip, bmp, script, outPng, outBmp, outJpg, pdf, avi;
+  std::string png, strip, bmp, script, lua, outPng, outBmp, outJpg, pdf, avi;
   Files() {
     png = dir.file("pic.png"), strip = dir.file("strip.png"), bmp = dir.file("pic.bmp");
     script = dir.file("shape.isl"), outPng = dir.file("out.png"), outBmp = dir.file("out.bmp");
@@ -74,6 +74,10 @@ struct Files {
     MUR_WriteToFileRGB24(rgb.data(), kPic, kPic, bmp.c_str(), ".bmp", 96);
     const char *isl = "width = 8\nheight = 8\nfunction pixel(x, y) return x * 30, y * 30, 128, 255 end\n";
     dir.write("shape.isl", isl);
+    lua = dir.file("filter.lua");
+    dir.write("filter.lua", "for y = 0, height - 1 do for x = 0, width - 1 do\n"
+                            "  local r, g, b = get_rgb(x, y) set_rgb(x, y, b, g, r) end end\n"
+                            "progress(0.5) merge(MERGE_MULTIPLY, 0.5)\n");
     // Scanning sees SANE's test backend only (no network probing); the tests
     // pin it so that its own leaks keep the name tests/lsan.supp matches.
 #ifdef MURLIB_SANE_TEST_BACKEND

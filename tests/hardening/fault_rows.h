@@ -34,6 +34,9 @@ inline int32_t fetchNone(void *, void *, int32_t) { return 0; }
 inline std::string renamedFrom(const Ctx &c) { return c.f.dir.file("rename-a.png"); }
 inline std::string renamedTo(const Ctx &c) { return c.f.dir.file("rename-b.png"); }
 
+inline void quietBox(void *, const char *, const char *) {}
+inline void quietDebug(void *, const char *) {}
+
 inline const MUR_FontRecord kSerif{"Serif", 12, 400, 0};
 inline const MUR_ClipboardHost kClipboardHost{publishAll, fetchNone, nullptr};
 
@@ -434,6 +437,40 @@ inline const std::vector<FaultRow> kFaultRows = {
     {"MUR_RotateImageBrush", [](Ctx &) { MUR_RotateImageBrush(30); }, {"RotateImageBrush Excpt", "SizeImageBrush Excpt"}},
     {"MUR_CopyFromImageBrush", [](Ctx &) { MUR_CopyFromImageBrush(40); }, {}},
     {"MUR_CopyFromImageBrushRotate", [](Ctx &) { MUR_CopyFromImageBrushRotate(40); }, {}, [](Ctx &) { MUR_RotateImageBrush(30); }},
+    // Splines and point warp
+    {"MUR_CalcSpline3", [](Ctx &) { MUR_CalcSpline3(1, 2, 30, 40, 60, 5, 0); }, {}},
+    {"MUR_GetSplinePointCount", [](Ctx &) { MUR_GetSplinePointCount(); }, {}},
+    {"MUR_GetSplinePointX", [](Ctx &) { MUR_GetSplinePointX(40); }, {}, [](Ctx &) { MUR_CalcSpline3(1, 2, 30, 40, 60, 5, 0); }},
+    {"MUR_GetSplinePointY", [](Ctx &) { MUR_GetSplinePointY(40); }, {}, [](Ctx &) { MUR_CalcSpline3(1, 2, 30, 40, 60, 5, 0); }},
+    {"MUR_WarpPointToPoint", [](Ctx &) { MUR_WarpPointToPoint(10, 10, 16, 12); }, {}},
+    // Lua filter scripts
+    {"MUR_LuaFilterRun", [](Ctx &c) {
+       MUR_SetMessageBoxCallback(quietBox, nullptr);
+       MUR_LuaFilterRun(c.f.lua.c_str(), 500, 500, 500, 500, 500, 500, 0, 1, 1, 0, 0, 0, 0, 0);
+       MUR_SetMessageBoxCallback(nullptr, nullptr);
+     }, {}},
+    {"MUR_SetMessageBoxCallback", [](Ctx &) { MUR_SetMessageBoxCallback(quietBox, nullptr); MUR_SetMessageBoxCallback(nullptr, nullptr); }, {}},
+    {"MUR_SetDebugOutputCallback", [](Ctx &) { MUR_SetDebugOutputCallback(quietDebug, nullptr); MUR_SetDebugOutputCallback(nullptr, nullptr); }, {}},
+    {"MUR_SetEscapePressed", [](Ctx &) { MUR_SetEscapePressed(); }, {}},
+    {"MUR_SetLuaFilterLimits", [](Ctx &) { MUR_SetLuaFilterLimits(1, 1, 16); MUR_SetLuaFilterLimits(0, 0, 0); }, {}},
+    {"MUR_SetLuaFilterTrusted", [](Ctx &) { MUR_SetLuaFilterTrusted(0, nullptr); }, {}},
+    // Host window and system queries
+    {"MUR_SetStartDir", [](Ctx &c) { MUR_SetStartDir((c.f.dir.file("") + "/").c_str()); }, {}},
+    {"MUR_GetWindowBackgroundColor", [](Ctx &) { MUR_GetWindowBackgroundColor(); }, {}},
+    {"MUR_GetWindowTextColor", [](Ctx &) { MUR_GetWindowTextColor(); }, {}},
+    {"MUR_GetWindowCaptionSize", [](Ctx &) { MUR_GetWindowCaptionSize(); }, {}},
+    {"MUR_GetWindowSmallCaptionSize", [](Ctx &) { MUR_GetWindowSmallCaptionSize(); }, {}},
+    {"MUR_GetWindowFixedFrameSize", [](Ctx &) { MUR_GetWindowFixedFrameSize(); }, {}},
+    {"MUR_SetWindowAppearance", [](Ctx &) { MUR_SetWindowAppearance(-1, -1, -1, -1, -1); }, {}},
+    {"MUR_GetTotalPhyMemory", [](Ctx &) { MUR_GetTotalPhyMemory(); }, {}},
+    {"MUR_GetAvailPhyMemory", [](Ctx &) { MUR_GetAvailPhyMemory(); }, {}},
+    {"MUR_GetTotalPgMemory", [](Ctx &) { MUR_GetTotalPgMemory(); }, {}},
+    {"MUR_GetAvailPgMemory", [](Ctx &) { MUR_GetAvailPgMemory(); }, {}},
+    {"MUR_GetTotalVirMemory", [](Ctx &) { MUR_GetTotalVirMemory(); }, {}},
+    {"MUR_GetAvailVirMemory", [](Ctx &) { MUR_GetAvailVirMemory(); }, {}},
+    {"MUR_IsCompositionEnabled", [](Ctx &) { MUR_IsCompositionEnabled(); }, {}},
+    {"MUR_NotifySystemEvent", [](Ctx &) { MUR_NotifySystemEvent(0x7E, 0); }, {}},
+    {"MUR_GetDirInfo", [](Ctx &) { MUR_GetDirInfo(); }, {}},
 };
 
 }  // namespace mur::hardening

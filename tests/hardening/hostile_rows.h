@@ -336,6 +336,26 @@ inline const std::vector<HostileRow> kHostileRows = {
     {"MUR_RotateImageBrush", {angle(30)}, [](Hx &, const V &v) { MUR_RotateImageBrush(v.i(0)); }},
     {"MUR_CopyFromImageBrush", {count(40, 101)}, [](Hx &, const V &v) { MUR_CopyFromImageBrush(v.i(0)); }},
     {"MUR_CopyFromImageBrushRotate", {count(40, 101)}, [](Hx &, const V &v) { MUR_CopyFromImageBrushRotate(v.i(0)); }},
+    // Splines and point warp
+    {"MUR_CalcSpline3", {x(1), y(2), x(30), y(20), x(60), y(5), val(0)}, [](Hx &, const V &v) { MUR_CalcSpline3(v.i(0), v.i(1), v.i(2), v.i(3), v.i(4), v.i(5), v.i(6)); }},
+    {"MUR_GetSplinePointX", {count(40, 100)}, [](Hx &, const V &v) { MUR_CalcSpline3(1, 2, 30, 20, 60, 5, 0); MUR_GetSplinePointX(v.i(0)); }},
+    {"MUR_GetSplinePointY", {count(40, 100)}, [](Hx &, const V &v) { MUR_CalcSpline3(1, 2, 30, 20, 60, 5, 0); MUR_GetSplinePointY(v.i(0)); }},
+    {"MUR_WarpPointToPoint", {x(10), y(10), x(16), y(12)}, [](Hx &, const V &v) { MUR_WarpPointToPoint(v.i(0), v.i(1), v.i(2), v.i(3)); }},
+    // Lua filter scripts
+    {"MUR_LuaFilterRun", {val(500), val(500), val(500), val(500), val(500), val(500), val(0), val(1), val(1), val(0), val(0), val(0), val(0), val(0)},
+     [](Hx &c, const V &v) {
+       MUR_LuaFilterRun(c.f.lua.c_str(), v.i(0), v.i(1), v.i(2), v.i(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8), v.i(9), v.i(10), v.i(11), v.i(12), v.i(13));
+     }},
+    {"MUR_SetLuaFilterLimits", {count(1, 1001), count(1, 601), count(16, 1025)},
+     [](Hx &c, const V &v) {
+       MUR_SetLuaFilterLimits(v.i(0), v.i(1), v.i(2));
+       MUR_LuaFilterRun(c.f.lua.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+       MUR_SetLuaFilterLimits(0, 0, 0);
+     }},
+    {"MUR_SetLuaFilterTrusted", {val(0)}, [](Hx &, const V &v) { MUR_SetLuaFilterTrusted(v.i(0), nullptr); MUR_SetLuaFilterTrusted(0, nullptr); }},
+    // Host window and system queries
+    {"MUR_SetWindowAppearance", {val(1), val(2), val(3), val(4), val(5)}, [](Hx &, const V &v) { MUR_SetWindowAppearance(v.i(0), v.i(1), v.i(2), v.i(3), v.i(4)); MUR_GetWindowCaptionSize(); }},
+    {"MUR_NotifySystemEvent", {val(0x7E), val(0)}, [](Hx &, const V &v) { MUR_NotifySystemEvent(v.i(0), v.i(1)); MUR_IsDisplayChanged(); }},
 };
 
 }  // namespace mur::hardening
