@@ -90,7 +90,13 @@ void hostileRowCall(Input &in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+// The suite replays the committed seeds through the same entry, under
+// another name.
+#ifndef MURLIB_EXPORTS_FUZZ_ENTRY
+#define MURLIB_EXPORTS_FUZZ_ENTRY LLVMFuzzerTestOneInput
+#endif
+
+extern "C" int MURLIB_EXPORTS_FUZZ_ENTRY(const uint8_t *data, size_t size) {
   Input in(data, size);
   // Documents up to 64 x 64 keep every host buffer small; a first byte of
   // 0xFF starts from the rich document of the hardening tables instead.

@@ -12,6 +12,8 @@
 #include "tiff_gif_fuzz_entries.h"
 #include "support/engine_fixture.h"
 
+extern "C" int murfuzzExportsInput(const uint8_t *data, size_t size);
+
 namespace mur::test {
 namespace {
 
@@ -44,6 +46,7 @@ TEST_F(FreshEngine, GifDecodeCorpusReplays) { replay("gif_decode", murfuzz::gifD
 
 TEST_F(FreshEngine, ScriptLoaderCorpusReplays) { replay("script_loader", murfuzz::scriptLoad); }
 TEST_F(FreshEngine, LuaFilterCorpusReplays) { replay("lua_filter", murfuzz::luaFilterLoad); }
+TEST_F(FreshEngine, ExportsCorpusReplays) { replay("exports", murfuzzExportsInput); }
 
 TEST_F(FreshEngine, CodecCorporaReplay) {
   const struct {
