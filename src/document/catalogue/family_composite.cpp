@@ -63,16 +63,20 @@ void invertedGrey(Effect &e, int32_t option1) {
   own(e, "Invert", kInPlace, 0, 0, option1);
 }
 
-void charcoal(Effect &e) {
+// The layer made grey, then its blurred negative dodged over it: a drawing
+// whose strokes the blur levels set.
+void dodgedSketch(Effect &e, int32_t blur1, int32_t blur2) {
   const int32_t option1 = e.args.option1;
   e.refresh();
   own(e, "Grayscale", kCopy, 0, 0, option1);
   e.commit(e.dst32);
   e.refresh();
   own(e, "Invert", kCopy, 0, 0, option1);
-  own(e, "Value Blur", kInPlace, e.args.amount[0], e.args.amount[1]);
+  own(e, "Value Blur", kInPlace, blur1, blur2);
   weighAndMerge(e, e.dst32, kDodge, 255);
 }
+
+void charcoal(Effect &e) { dodgedSketch(e, e.args.amount[0], e.args.amount[1]); }
 
 // Relief and contrast into the layer; the source refreshed after.
 void reliefAndContrast(Effect &e) {
@@ -209,16 +213,7 @@ void glow(Effect &e) {
   weighAndMerge(e, e.dst32, kSubtract, 255);
 }
 
-void edge3(Effect &e) {
-  const int32_t option1 = e.args.option1;
-  e.refresh();
-  own(e, "Grayscale", kCopy, 0, 0, option1);
-  e.commit(e.dst32);
-  e.refresh();
-  own(e, "Invert", kCopy, 0, 0, option1);
-  own(e, "Value Blur", kInPlace, 1000 - e.args.amount[0], 1000 - e.args.amount[1]);
-  weighAndMerge(e, e.dst32, kDodge, 255);
-}
+void edge3(Effect &e) { dodgedSketch(e, 1000 - e.args.amount[0], 1000 - e.args.amount[1]); }
 
 void outline(Effect &e, int32_t amount) {
   invertedGrey(e, e.args.option1);

@@ -97,13 +97,9 @@ int32_t ApplyNamedFilterToWorkBuffers(const char *name, uint8_t inPlace, int32_t
   if (!source || !destination) return 0;
   const auto &doc = engine().doc;
   if (!usableSize(doc.width, doc.height)) return 0;
-  applyToBuffers(source, destination, doc.width, doc.height, name,
-                 {inPlace,
-                  {level1, level2, level3, level4, level5, level6},
-                  option1,
-                  option2,
-                  {switch1, switch2, switch3, switch4, switch5, switch6},
-                  {red, green, blue}});
+  ApplyNamedFilterToBuffers(source, destination, doc.width, doc.height, name, inPlace, level1, level2, level3, level4,
+                            level5, level6, option1, option2, switch1, switch2, switch3, switch4, switch5, switch6,
+                            red, green, blue);
   return 1;
 }
 
