@@ -12,7 +12,7 @@
 #include "murlib.h"
 #include "outside/effects/edge_ops.h"
 #include "outside/effects/sharpen_ops.h"
-#include "outside/grey24.h"
+#include "outside/imaging_ops.h"
 #include "stack_fixture.h"
 
 namespace bench {

@@ -104,13 +104,30 @@ bool resampleRGBA64(const uint16_t *src, int32_t sw, int32_t sh, int32_t srcRow,
   return resample(src, sw, sh, srcRow, dst, dw, dh, dstRow, decimateMode);
 }
 
+namespace {
+
+// greyOf each pixel of bytesPerPixel bytes (red, green, blue first), in row bands.
+void greyFromPixels(const uint8_t *src, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t srcRow,
+                    uint8_t *dst, int32_t dstRow) {
+  parallel::forRows(height, width, [&](int64_t first, int64_t last) {
+    for (int64_t y = first; y < last; ++y) {
+      const uint8_t *p = src + y * srcRow;
+      uint8_t *g = dst + y * dstRow;
+      for (int64_t x = 0; x < width; ++x, p += bytesPerPixel) g[x] = uint8_t(greyOf(p[0], p[1], p[2]));
+    }
+  });
+}
+
+}  // namespace
+
 void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
                     int32_t dstRow) {
-  for (int64_t y = 0; y < height; ++y) {
-    const uint8_t *p = src + y * srcRow;
-    uint8_t *g = dst + y * dstRow;
-    for (int64_t x = 0; x < width; ++x, p += 4) g[x] = uint8_t(greyOf(p[0], p[1], p[2]));
-  }
+  greyFromPixels(src, width, height, 4, srcRow, dst, dstRow);
+}
+
+void greyFromRGB24(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
+                   int32_t dstRow) {
+  greyFromPixels(src, width, height, 3, srcRow, dst, dstRow);
 }
 
 void overlayBlockCopy(uint8_t *dst, int32_t dw, int32_t dh, int32_t dstRow, const uint8_t *src, int32_t sw,

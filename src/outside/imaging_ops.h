@@ -24,6 +24,9 @@ inline uint32_t greyOf(uint32_t r, uint32_t g, uint32_t b) { return (77u * r + 1
 // RGBA32 to 8-bit grey, greyOf each pixel.
 void greyFromRGBA32(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
                     int32_t dstRow);
+// The same from RGB24.
+void greyFromRGB24(const uint8_t *src, int32_t width, int32_t height, int32_t srcRow, uint8_t *dst,
+                   int32_t dstRow);
 
 // The overlay at full opacity: src (sw x sh) copied into dst (dw x dh) at
 // (x, y), clipped to dst.

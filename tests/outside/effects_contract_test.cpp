@@ -13,7 +13,7 @@
 #include "outside/effects/noise_generators.h"
 #include "outside/effects/noise_ops.h"
 #include "outside/effects/sharpen_ops.h"
-#include "outside/grey24.h"
+#include "outside/imaging_ops.h"
 
 namespace mur::test {
 namespace {
