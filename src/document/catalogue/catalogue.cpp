@@ -71,7 +71,7 @@ EffectFn familyEffect(char family, std::string_view name) {
     case 'X': return patternEffect(name);
     case 'T': return textureEffect(name);
     case 'W': return distortionEffect(name);
-    default: return nullptr;  // the families not in this build do nothing
+    default: return nullptr;  // every family of the table is above: a letter not there runs nothing
   }
 }
 
